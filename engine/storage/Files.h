@@ -1,0 +1,21 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// Whole-file reads and atomic writes: a write goes to a temporary file in the same folder, is
+// flushed to disk, then renamed over the target, so a reader sees either the old or the new file.
+class Files {
+public:
+    static std::optional<std::string> ReadAllText(const std::string& path);
+    static bool WriteAllTextAtomic(const std::string& path, const std::string& text);
+    static bool Exists(const std::string& path);
+    static bool Delete(const std::string& path);
+
+    // Test hook: called after the temporary file is written and before the rename; returning
+    // false abandons the write there (as a crash would).
+    static bool (*beforeRename)(const std::string& tempPath);
+};
+
+}  // namespace engine

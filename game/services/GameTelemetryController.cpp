@@ -1,0 +1,51 @@
+#include "game/services/GameTelemetryController.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Singleton.h"
+#include "game/core/CustomLogger.h"
+#include "game/core/ReleaseController.h"
+
+namespace game {
+
+void GameTelemetryController::Awake() {
+    if (!engine::ClaimSingleton(Instance, this)) return;
+    scene()->DontDestroyOnLoad(gameObject());
+}
+
+void GameTelemetryController::LogEvent(const std::string& eventName, const std::vector<AnalyticsParameter>& parameters) {
+    if (analyticsEnabled) {
+        if (backend) backend->LogEvent(eventName, parameters);
+        return;
+    }
+    CustomLogger::Log("GameTelemetryController", "[Analytics Disabled] Event '" + eventName + "' not logged.");
+}
+
+void GameTelemetryController::CrashReportLog(const std::string& message) {
+    if (crashReportingEnabled) {
+        if (backend) backend->CrashLog(message);
+        return;
+    }
+    // Straight to the console: going through the logger would come back here.
+    if (!ReleaseController::IsRelease())
+        engine::Debug::Log("[GameTelemetryController] Crash reporting disabled; log '" + message + "' not sent.");
+}
+
+void GameTelemetryController::CrashReportLogException(const std::string& message) {
+    if (crashReportingEnabled) {
+        if (backend) backend->CrashException(message);
+        return;
+    }
+    CustomLogger::Log("GameTelemetryController",
+                      "Crash reporting disabled; exception '" + message + "' not reported.");
+}
+
+void GameTelemetryController::SetCrashReportCustomKey(const std::string& key, const std::optional<std::string>& value) {
+    if (!crashReportingEnabled) {
+        CustomLogger::Log("GameTelemetryController", "Crash reporting disabled; custom key '" + key + "' not set.");
+        return;
+    }
+    if (backend) backend->CrashCustomKey(key, value.value_or("null"));
+}
+
+}  // namespace game
