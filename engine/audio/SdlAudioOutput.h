@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/audio/AudioOutput.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// A real SDL audio device; its callback thread renders the mixer, so the clock follows the card.
+class SdlAudioOutput : public AudioOutput {
+public:
+    // Null when the audio subsystem or the device cannot be opened; the reason goes to *error.
+    // On success the mixer has been configured to the device's rate and channels.
+    static std::unique_ptr<SdlAudioOutput> Open(VoiceMixer& mixer, int sampleRate, int channels,
+                                                int bufferFrames, std::string* error);
+    ~SdlAudioOutput() override;
+
+    void Pump(double) override {}
+    bool Audible() const override { return true; }
+    const char* Name() const override { return "sdl"; }
+
+private:
+    SdlAudioOutput(SDL_AudioDeviceID device, VoiceMixer& mixer);
+    static void Callback(void* userdata, Uint8* stream, int length);
+
+    SDL_AudioDeviceID device_;
+    VoiceMixer& mixer_;
+};
+
+} // namespace engine

@@ -1,0 +1,203 @@
+#include "engine/audio/VoiceMixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+VoiceMixer::VoiceMixer(int sampleRate, int channels)
+    : sampleRate_(sampleRate > 0 ? sampleRate : 48000), channels_(channels > 0 ? channels : 2) {}
+
+void VoiceMixer::Configure(int sampleRate, int channels) {
+    std::lock_guard lock(mutex_);
+    if (framesRendered_.load() != 0) return;
+    if (sampleRate > 0) sampleRate_ = sampleRate;
+    if (channels > 0) channels_ = channels;
+}
+
+VoiceMixer::Voice* VoiceMixer::Find(VoiceId voice) {
+    for (auto& v : voices_)
+        if (v.id == voice) return &v;
+    return nullptr;
+}
+
+const VoiceMixer::Voice* VoiceMixer::Find(VoiceId voice) const {
+    for (const auto& v : voices_)
+        if (v.id == voice) return &v;
+    return nullptr;
+}
+
+VoiceId VoiceMixer::CreateVoice() {
+    std::lock_guard lock(mutex_);
+    Voice v;
+    v.id = nextId_++;
+    voices_.push_back(std::move(v));
+    return voices_.back().id;
+}
+
+void VoiceMixer::DestroyVoice(VoiceId voice) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(voices_, [voice](const Voice& v) { return v.id == voice || v.owner == voice; });
+}
+
+void VoiceMixer::SetClip(VoiceId voice, std::shared_ptr<const AudioClip> clip) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = Find(voice); v && v->clip != clip) {
+        v->clip = std::move(clip);
+        v->state = State::Stopped; // a new clip never continues the old one's position
+        v->position = 0.0;
+    }
+}
+
+void VoiceMixer::SetVolume(VoiceId voice, float volume) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = Find(voice)) v->volume = std::max(0.0f, volume);
+}
+
+void VoiceMixer::SetPitch(VoiceId voice, float pitch) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = Find(voice)) v->pitch = std::max(0.0f, pitch);
+}
+
+void VoiceMixer::SetLoop(VoiceId voice, bool loop) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = Find(voice)) v->loop = loop;
+}
+
+void VoiceMixer::SetGroup(VoiceId voice, std::shared_ptr<AudioMixerGroup> group) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = Find(voice)) v->group = std::move(group);
+}
+
+void VoiceMixer::SetAll(VoiceId voice, std::shared_ptr<const AudioClip> clip, float volume, float pitch,
+                        bool loop, std::shared_ptr<AudioMixerGroup> group) {
+    std::lock_guard lock(mutex_);
+    Voice* v = Find(voice);
+    if (!v) return;
+    if (v->clip != clip) {
+        v->clip = std::move(clip);
+        v->state = State::Stopped;
+        v->position = 0.0;
+    }
+    v->volume = std::max(0.0f, volume);
+    v->pitch = std::max(0.0f, pitch);
+    v->loop = loop;
+    if (v->group != group) v->group = std::move(group);
+}
+
+void VoiceMixer::Play(VoiceId voice) {
+    std::lock_guard lock(mutex_);
+    Voice* v = Find(voice);
+    if (!v || !v->clip) return;
+    v->state = State::Scheduled;
+    v->startFrame = framesRendered_.load(std::memory_order_relaxed);
+    v->position = 0.0;
+}
+
+void VoiceMixer::PlayScheduled(VoiceId voice, double dspTime) {
+    std::lock_guard lock(mutex_);
+    Voice* v = Find(voice);
+    if (!v || !v->clip) return;
+    v->state = State::Scheduled;
+    double frame = std::round(dspTime * sampleRate_);
+    v->startFrame = std::isfinite(frame) ? static_cast<std::int64_t>(std::max(0.0, frame)) : 0;
+    v->position = 0.0;
+}
+
+void VoiceMixer::Stop(VoiceId voice) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = Find(voice)) {
+        v->state = State::Stopped;
+        v->position = 0.0;
+    }
+    std::erase_if(voices_, [voice](const Voice& v) { return v.owner == voice; });
+}
+
+void VoiceMixer::PlayOneShot(VoiceId voice, std::shared_ptr<const AudioClip> clip, float volumeScale) {
+    if (!clip) return;
+    std::lock_guard lock(mutex_);
+    if (!Find(voice)) return;
+    Voice shot;
+    shot.id = nextId_++;
+    shot.owner = voice;
+    shot.clip = std::move(clip);
+    shot.volume = std::max(0.0f, volumeScale);
+    shot.state = State::Scheduled;
+    shot.startFrame = framesRendered_.load(std::memory_order_relaxed);
+    voices_.push_back(std::move(shot));
+}
+
+bool VoiceMixer::IsPlaying(VoiceId voice) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& v : voices_)
+        if ((v.id == voice || v.owner == voice) && v.state != State::Stopped) return true;
+    return false;
+}
+
+void VoiceMixer::MixVoice(Voice& voice, const Voice& settings, float volumeScale, float* out, int frames,
+                          std::int64_t firstFrame) {
+    int offset = 0;
+    if (voice.state == State::Scheduled) {
+        if (voice.startFrame >= firstFrame + frames) return;
+        offset = static_cast<int>(std::max<std::int64_t>(0, voice.startFrame - firstFrame));
+        voice.state = State::Playing;
+        voice.position = 0.0;
+    }
+    const AudioClip& clip = *voice.clip;
+    const long length = clip.samples();
+    if (length <= 0) {
+        voice.state = State::Stopped;
+        return;
+    }
+    const bool loop = voice.owner == 0 && settings.loop;
+    const double step = static_cast<double>(clip.frequency()) / sampleRate_ * settings.pitch;
+    const float gain = settings.volume * volumeScale * (settings.group ? settings.group->EffectiveGain() : 1.0f);
+    const float* data = clip.Data();
+    const int clipChannels = clip.channels();
+    double position = voice.position;
+
+    for (int i = offset; i < frames; ++i) {
+        if (position >= length) {
+            if (!loop) {
+                voice.state = State::Stopped;
+                break;
+            }
+            position = std::fmod(position, static_cast<double>(length));
+        }
+        const long index = static_cast<long>(position);
+        const float frac = static_cast<float>(position - index);
+        const long next = index + 1 < length ? index + 1 : (loop ? 0 : -1);
+        float* frame = out + static_cast<std::size_t>(i) * channels_;
+        for (int c = 0; c < channels_; ++c) {
+            const int source = clipChannels == 1 ? 0 : std::min(c, clipChannels - 1);
+            const float a = data[index * clipChannels + source];
+            const float b = next >= 0 ? data[next * clipChannels + source] : 0.0f;
+            frame[c] += (a + (b - a) * frac) * gain;
+        }
+        position += step;
+    }
+    voice.position = position;
+}
+
+void VoiceMixer::Render(float* out, int frames) {
+    if (frames <= 0) return;
+    std::fill(out, out + static_cast<std::size_t>(frames) * channels_, 0.0f);
+    std::lock_guard lock(mutex_);
+    const std::int64_t firstFrame = framesRendered_.load(std::memory_order_relaxed);
+    for (auto& voice : voices_) {
+        if (voice.state == State::Stopped || !voice.clip) continue;
+        if (voice.owner == 0) {
+            MixVoice(voice, voice, 1.0f, out, frames, firstFrame);
+        } else if (const Voice* owner = Find(voice.owner)) {
+            MixVoice(voice, *owner, voice.volume, out, frames, firstFrame);
+        } else {
+            voice.state = State::Stopped;
+        }
+    }
+    std::erase_if(voices_, [](const Voice& v) { return v.owner != 0 && v.state == State::Stopped; });
+    for (std::size_t i = 0, n = static_cast<std::size_t>(frames) * channels_; i < n; ++i)
+        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    framesRendered_.store(firstFrame + frames, std::memory_order_release);
+}
+
+} // namespace engine

@@ -1,0 +1,126 @@
+#include "engine/audio/AudioClip.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteWav16(const fs::path& path, const std::vector<std::int16_t>& samples, int channels, int rate) {
+    std::ofstream out(path, std::ios::binary);
+    auto put = [&out](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    const auto data = static_cast<std::uint32_t>(samples.size() * 2);
+    out.write("RIFF", 4);
+    put(36 + data, 4);
+    out.write("WAVEfmt ", 8);
+    put(16, 4);
+    put(1, 2);
+    put(static_cast<std::uint32_t>(channels), 2);
+    put(static_cast<std::uint32_t>(rate), 4);
+    put(static_cast<std::uint32_t>(rate * channels * 2), 4);
+    put(static_cast<std::uint32_t>(channels * 2), 2);
+    put(16, 2);
+    out.write("data", 4);
+    put(data, 4);
+    for (std::int16_t s : samples) put(static_cast<std::uint16_t>(s), 2);
+}
+
+fs::path TempDir() {
+    fs::path dir = fs::path(EGGFIELD_TEST_BINARY_DIR) / "test_engine_audio";
+    fs::create_directories(dir);
+    return dir;
+}
+
+TEST(AudioClip, LoadsWavWithItsRateChannelsAndSamples) {
+    const fs::path path = TempDir() / "stereo.wav";
+    WriteWav16(path, {0, 16384, -16384, 32767, 8192, -32768}, 2, 22050);
+    std::string error;
+    auto clip = AudioClip::Load(path.string(), &error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->name(), "stereo");
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_EQ(clip->frequency(), 22050);
+    EXPECT_EQ(clip->samples(), 3);
+    const float expected[6] = {0.0f, 0.5f, -0.5f, 32767.0f / 32768, 0.25f, -1.0f};
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(clip->Data()[i], expected[i], 1e-4) << i;
+}
+
+TEST(AudioClip, DecodesOggVorbis) {
+    const std::string path = std::string(EGGFIELD_TEST_SOURCE_DIR) + "/tests/engine/audio/data/tone_stereo_440hz.ogg";
+    std::string error;
+    auto clip = AudioClip::Load(path, &error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_EQ(clip->frequency(), 22050);
+    EXPECT_NEAR(clip->length(), 0.25, 0.01);
+    // A 440 Hz tone crosses zero about 880 times a second on each channel.
+    int crossings = 0;
+    for (long i = 1; i < clip->samples(); ++i)
+        if ((clip->Data()[2 * i] >= 0) != (clip->Data()[2 * (i - 1)] >= 0)) ++crossings;
+    EXPECT_NEAR(crossings, 0.25 * 880, 6);
+}
+
+TEST(AudioClip, RejectsWhatIsNotASound) {
+    const fs::path dir = TempDir();
+    std::ofstream(dir / "text.wav") << "this is not a sound file at all";
+    const fs::path truncated = dir / "truncated.ogg";
+    {
+        std::ofstream out(truncated, std::ios::binary);
+        out.write("OggS\0\0\0\0\0\0\0\0\0\0\0\0", 16);
+    }
+    for (const fs::path& path : {dir / "text.wav", truncated, dir / "missing.wav"}) {
+        std::string error;
+        EXPECT_EQ(AudioClip::Load(path.string(), &error), nullptr) << path;
+        EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+    }
+    EXPECT_EQ(AudioClip::Create("bad", {0.0f, 0.0f, 0.0f}, 2, 48000), nullptr);
+    EXPECT_EQ(AudioClip::Create("bad", {0.0f}, 1, 0), nullptr);
+}
+
+// The generated sounds the game ships: they load, are neither silent nor clipped, and the
+// music loops last exactly eight beats at 120 beats per minute and join without a jump.
+TEST(ShippedSounds, LoadCleanlyAndLoopsAreEightBeats) {
+    const std::string folder = std::string(EGGFIELD_TEST_SOURCE_DIR) + "/assets/audio/";
+    const char* names[] = {"music_menu", "music_gameplay", "music_gameover", "beat_tick", "ui_click",
+                           "ui_back", "ui_popup_open", "ui_popup_close", "ui_extra", "pop",
+                           "pickup", "hatch", "splat", "new_best"};
+    for (const std::string name : names) {
+        SCOPED_TRACE(name);
+        std::string error;
+        auto clip = AudioClip::Load(folder + name + ".wav", &error);
+        ASSERT_TRUE(clip) << error;
+        EXPECT_EQ(clip->channels(), 1);
+        EXPECT_EQ(clip->frequency(), 22050);
+        float peak = 0.0f, largestStep = 0.0f;
+        const float* d = clip->Data();
+        for (long i = 0; i < clip->samples(); ++i) {
+            peak = std::max(peak, std::abs(d[i]));
+            if (i > 0) largestStep = std::max(largestStep, std::abs(d[i] - d[i - 1]));
+        }
+        EXPECT_GT(peak, 0.2f);
+        EXPECT_LT(peak, 0.95f);
+        if (name.rfind("music_", 0) == 0) {
+            EXPECT_EQ(clip->samples(), 8 * 22050 / 2);
+            if (name != "music_gameover") {
+                EXPECT_LE(std::abs(d[0] - d[clip->samples() - 1]), largestStep);
+            }
+        } else {
+            // One-shots start and end at rest, so they never click.
+            EXPECT_LT(std::abs(d[0]), 0.01f);
+            EXPECT_LT(std::abs(d[clip->samples() - 1]), 0.01f);
+        }
+    }
+}
+
+} // namespace
+} // namespace engine

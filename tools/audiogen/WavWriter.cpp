@@ -1,0 +1,39 @@
+#include "WavWriter.h"
+
+#include <fstream>
+
+namespace audiogen {
+
+namespace {
+void Put32(std::ofstream& out, std::uint32_t v) {
+    const char b[4] = {char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff), char((v >> 24) & 0xff)};
+    out.write(b, 4);
+}
+void Put16(std::ofstream& out, std::uint16_t v) {
+    const char b[2] = {char(v & 0xff), char((v >> 8) & 0xff)};
+    out.write(b, 2);
+}
+} // namespace
+
+bool WavWriter::Write(const std::string& path, const std::vector<std::int16_t>& samples, int sampleRate) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    out.write("RIFF", 4);
+    Put32(out, 36 + dataBytes);
+    out.write("WAVE", 4);
+    out.write("fmt ", 4);
+    Put32(out, 16);
+    Put16(out, 1); // PCM
+    Put16(out, 1); // mono
+    Put32(out, static_cast<std::uint32_t>(sampleRate));
+    Put32(out, static_cast<std::uint32_t>(sampleRate) * 2);
+    Put16(out, 2);
+    Put16(out, 16);
+    out.write("data", 4);
+    Put32(out, dataBytes);
+    for (std::int16_t s : samples) Put16(out, static_cast<std::uint16_t>(s));
+    return static_cast<bool>(out);
+}
+
+} // namespace audiogen
