@@ -508,6 +508,11 @@ void Scene::ProcessDestroys() {
         for (const auto& ref : objs)
             if (GameObject* go = ref.get()) DestroyNow(go);
     }
+    // Drop raw pointers to the dead before their memory goes.
+    auto dead = [](Component* c) { return c && !c->IsAlive(); };
+    for (auto* list : {&update_, &lateUpdate_, &fixedUpdate_})
+        list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
+    pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(), dead), pendingAwake_.end());
     // Free what died: components first, then objects.
     for (auto& o : objects_) {
         auto& cs = o->components_;
@@ -515,10 +520,6 @@ void Scene::ProcessDestroys() {
     }
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->IsAlive(); }),
                    objects_.end());
-    auto dead = [](Component* c) { return c && !c->IsAlive(); };
-    for (auto* list : {&update_, &lateUpdate_, &fixedUpdate_})
-        list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
-    pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(), dead), pendingAwake_.end());
 }
 
 void Scene::DestroyAllForUnload() {

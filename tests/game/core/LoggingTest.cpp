@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "game/core/CustomLogger.h"
+#include "game/core/EnableChildrenIfTesting.h"
+#include "game/core/ReleaseController.h"
+#include "game/services/GameTelemetryController.h"
+#include "tests/support/LogCapture.h"
+
+using namespace game;
+
+namespace {
+
+class RecordingBackend : public TelemetryBackend {
+public:
+    std::vector<std::string> crashLines, events, exceptions;
+    void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>&) override { events.push_back(name); }
+    void CrashLog(const std::string& m) override { crashLines.push_back(m); }
+    void CrashException(const std::string& m) override { exceptions.push_back(m); }
+    void CrashCustomKey(const std::string&, const std::string&) override {}
+};
+
+struct Setup {
+    bool controller;
+    bool isRelease;
+    bool telemetry;
+    bool crashReporting;
+};
+
+class LoggingTest : public ::testing::TestWithParam<Setup> {
+protected:
+    void SetUp() override {
+        backend = std::make_shared<RecordingBackend>();
+        GameTelemetryController::backend = backend;
+        const Setup p = GetParam();
+        engine.LoadScene([p](engine::Scene& s) {
+            if (p.controller) s.CreateGameObject("Release")->AddComponent<ReleaseController>()->isRelease = p.isRelease;
+            if (p.telemetry)
+                s.CreateGameObject("Telemetry")->AddComponent<GameTelemetryController>()->crashReportingEnabled =
+                    p.crashReporting;
+        });
+    }
+    void TearDown() override { GameTelemetryController::backend.reset(); }
+    engine::Engine engine;
+    std::shared_ptr<RecordingBackend> backend;
+};
+
+TEST_P(LoggingTest, LineGoesToConsoleAndCrashLogByReleaseSwitchAndTelemetry) {
+    const Setup p = GetParam();
+    testsupport::LogCapture console;
+    CustomLogger::Log("Caller", "");
+    const bool release = p.controller && p.isRelease;
+    std::vector<std::string> expectedConsole;
+    if (!release) expectedConsole.push_back("[Caller] ");  // the trailing blank stays
+    if (p.telemetry && !p.crashReporting && !release)
+        expectedConsole.push_back("[GameTelemetryController] Crash reporting disabled; log '[Caller] ' not sent.");
+    std::vector<std::string> got;
+    for (const auto& l : console.lines) got.push_back(l.text);
+    EXPECT_EQ(got, expectedConsole);
+    if (p.telemetry && p.crashReporting)
+        EXPECT_EQ(backend->crashLines, std::vector<std::string>{"[Caller] "});
+    else
+        EXPECT_TRUE(backend->crashLines.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, LoggingTest,
+                         ::testing::Values(Setup{false, false, false, true},  // no controller: console only
+                                           Setup{true, false, false, true},   // switch off acts like none
+                                           Setup{true, true, false, true},    // release, no telemetry: nowhere
+                                           Setup{true, true, true, true},     // release: crash log only
+                                           Setup{false, false, true, true},   // console and crash log
+                                           Setup{false, false, true, false},  // crash reporting off: two lines
+                                           Setup{true, true, true, false}));  // release and off: nothing
+
+TEST(ReleaseControllerTest, SecondControllerDestroysItsOwnObjectAndChildrenFollowTheSwitch) {
+    for (bool release : {true, false}) {
+        engine::Engine engine;
+        engine::GameObject* testing = nullptr;
+        engine.LoadScene([&](engine::Scene& s) {
+            s.CreateGameObject("First")->AddComponent<ReleaseController>()->isRelease = release;
+            s.CreateGameObject("Second")->AddComponent<ReleaseController>()->isRelease = !release;
+            testing = s.CreateGameObject("Debug");
+            testing->AddComponent<EnableChildrenIfTesting>();
+            engine::GameObject* child = s.CreateGameObject("Child", testing->transform());
+            child->SetActive(false);
+            engine::GameObject* grandChild = s.CreateGameObject("GrandChild", child->transform());
+            grandChild->SetActive(false);
+        });
+        testsupport::LogCapture log;
+        engine.Step(1.0 / 60);
+        EXPECT_EQ(ReleaseController::Instance->name(), "First");
+        EXPECT_EQ(engine.scene().Find("Second"), nullptr);
+        EXPECT_EQ(ReleaseController::IsRelease(), release);
+        engine::Transform* child = testing->transform()->GetChild(0);
+        EXPECT_EQ(child->gameObject()->activeSelf(), !release);
+        EXPECT_FALSE(child->GetChild(0)->gameObject()->activeSelf()) << "grandchildren keep their own state";
+        if (!release)
+            EXPECT_TRUE(log.Contains("[EnableChildrenIfTesting] Enabled all children of 'Debug' (testing mode)."));
+    }
+}
+
+}  // namespace
