@@ -1,10 +1,14 @@
 #include "engine/audio/AudioSystem.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/ManualAudioOutput.h"
 #include "engine/audio/SdlAudioOutput.h"
 #include "engine/audio/SilentAudioOutput.h"
 
-#include <cstdio>
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -18,7 +22,7 @@ AudioSystem::AudioSystem(AudioSystemOptions options)
         output_ = SdlAudioOutput::Open(mixer_, options.sampleRate, options.channels, options.bufferFrames,
                                        &deviceError_);
         if (!output_) {
-            std::fprintf(stderr, "[AudioSystem] %s; sound is off\n", deviceError_.c_str());
+            Debug::LogWarning("[AudioSystem] " + deviceError_ + "; sound is off");
             output_ = std::make_unique<SilentAudioOutput>(mixer_, std::move(options.realTimeClock));
         }
     } else {
@@ -29,6 +33,7 @@ AudioSystem::AudioSystem(AudioSystemOptions options)
 }
 
 AudioSystem::~AudioSystem() {
+    for (AudioSource* source : sources_) source->Detach();
     output_.reset(); // the device thread must stop before the mixer goes
     if (current == this) current = previous_;
 }
@@ -36,5 +41,12 @@ AudioSystem::~AudioSystem() {
 AudioSystem* AudioSystem::Current() { return current; }
 
 void AudioSystem::Update(double unscaledDeltaSeconds) { output_->Pump(unscaledDeltaSeconds); }
+
+void AudioSystem::OnAfterLateUpdate() {
+    for (AudioSource* source : sources_) source->PushSettings();
+    Update(Time::unscaledDeltaTime());
+}
+
+void AudioSystem::Unregister(AudioSource* source) { std::erase(sources_, source); }
 
 } // namespace engine

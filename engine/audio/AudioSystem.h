@@ -3,12 +3,16 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/VoiceMixer.h"
+#include "engine/core/EngineSystem.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
+
+class AudioSource;
 
 enum class AudioDeviceMode {
     Device, // the SDL device; a silent real-time output when there is none
@@ -25,11 +29,12 @@ struct AudioSystemOptions {
 };
 
 // Owns the mixer, the output and the game's mixer asset. One is current at a time: sources and
-// the audio clock reach it through Current().
-class AudioSystem {
+// the audio clock reach it through Current(). As an engine system it pushes the sources' fields
+// and drives the output after every frame's late update.
+class AudioSystem : public EngineSystem {
 public:
     explicit AudioSystem(AudioSystemOptions options = {});
-    ~AudioSystem();
+    ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
@@ -37,6 +42,7 @@ public:
 
     // Once a frame with the unscaled frame time: the time scale never reaches the audio clock.
     void Update(double unscaledDeltaSeconds);
+    void OnAfterLateUpdate() override;
 
     VoiceMixer& Mixer() { return mixer_; }
     const std::shared_ptr<AudioMixer>& MixerAsset() const { return mixerAsset_; }
@@ -47,10 +53,15 @@ public:
     const std::string& DeviceError() const { return deviceError_; }
 
 private:
+    friend class AudioSource;
+    void Register(AudioSource* source) { sources_.push_back(source); }
+    void Unregister(AudioSource* source);
+
     VoiceMixer mixer_;
     std::shared_ptr<AudioMixer> mixerAsset_;
     std::unique_ptr<AudioOutput> output_;
     std::string deviceError_;
+    std::vector<AudioSource*> sources_;
     AudioSystem* previous_ = nullptr;
 };
 

@@ -134,6 +134,11 @@ bool VoiceMixer::IsPlaying(VoiceId voice) const {
     return false;
 }
 
+std::size_t VoiceMixer::VoiceCount() const {
+    std::lock_guard lock(mutex_);
+    return voices_.size();
+}
+
 void VoiceMixer::MixVoice(Voice& voice, const Voice& settings, float volumeScale, float* out, int frames,
                           std::int64_t firstFrame) {
     int offset = 0;

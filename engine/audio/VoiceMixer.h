@@ -52,6 +52,9 @@ public:
     // True while the voice is scheduled or playing, or while one of its one-shots plays.
     bool IsPlaying(VoiceId voice) const;
 
+    // Voices alive, persistent ones and one-shots still sounding.
+    std::size_t VoiceCount() const;
+
     // Mixes the next frames into out (frames * Channels() floats) and advances the clock.
     void Render(float* out, int frames);
 
