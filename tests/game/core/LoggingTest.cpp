@@ -22,19 +22,19 @@ public:
     void CrashCustomKey(const std::string&, const std::string&) override {}
 };
 
-struct Setup {
+struct Switches {
     bool controller;
     bool isRelease;
     bool telemetry;
     bool crashReporting;
 };
 
-class LoggingTest : public ::testing::TestWithParam<Setup> {
+class LoggingTest : public ::testing::TestWithParam<Switches> {
 protected:
     void SetUp() override {
         backend = std::make_shared<RecordingBackend>();
         GameTelemetryController::backend = backend;
-        const Setup p = GetParam();
+        const Switches p = GetParam();
         engine.LoadScene([p](engine::Scene& s) {
             if (p.controller) s.CreateGameObject("Release")->AddComponent<ReleaseController>()->isRelease = p.isRelease;
             if (p.telemetry)
@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_P(LoggingTest, LineGoesToConsoleAndCrashLogByReleaseSwitchAndTelemetry) {
-    const Setup p = GetParam();
+    const Switches p = GetParam();
     testsupport::LogCapture console;
     CustomLogger::Log("Caller", "");
     const bool release = p.controller && p.isRelease;
@@ -65,14 +65,14 @@ TEST_P(LoggingTest, LineGoesToConsoleAndCrashLogByReleaseSwitchAndTelemetry) {
         EXPECT_TRUE(backend->crashLines.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Switches, LoggingTest,
-                         ::testing::Values(Setup{false, false, false, true},  // no controller: console only
-                                           Setup{true, false, false, true},   // switch off acts like none
-                                           Setup{true, true, false, true},    // release, no telemetry: nowhere
-                                           Setup{true, true, true, true},     // release: crash log only
-                                           Setup{false, false, true, true},   // console and crash log
-                                           Setup{false, false, true, false},  // crash reporting off: two lines
-                                           Setup{true, true, true, false}));  // release and off: nothing
+INSTANTIATE_TEST_SUITE_P(ByReleaseAndTelemetry, LoggingTest,
+                         ::testing::Values(Switches{false, false, false, true},  // no controller: console only
+                                           Switches{true, false, false, true},   // switch off acts like none
+                                           Switches{true, true, false, true},    // release, no telemetry: nowhere
+                                           Switches{true, true, true, true},     // release: crash log only
+                                           Switches{false, false, true, true},   // console and crash log
+                                           Switches{false, false, true, false},  // crash reporting off: two lines
+                                           Switches{true, true, true, false}));  // release and off: nothing
 
 TEST(ReleaseControllerTest, SecondControllerDestroysItsOwnObjectAndChildrenFollowTheSwitch) {
     for (bool release : {true, false}) {
