@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/Types.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class RenderTexture;
+
+// A picture held on the CPU as RGBA8. Rows run bottom to top (pixel (0, 0) is the lower left),
+// as texture coordinates do; PNG output turns it the right way up.
+class Texture2D : public Texture {
+public:
+    Texture2D(int width, int height);
+    Texture2D(int width, int height, std::vector<std::uint8_t> rgba);
+
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    std::vector<std::uint8_t>& mutablePixels() { return pixels_; }
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, const Color& c);
+    void Fill(const Color& c);
+    // Uploads the CPU pixels on next use.
+    void Apply() { Touch(); }
+    void Resize(int width, int height);
+
+    // Copies the render texture's picture (or the screen's when `source` is null) at (x, y, w, h)
+    // into this texture at (destX, destY). False when the back end cannot read it.
+    bool ReadPixels(const RenderTexture* source, int x, int y, int w, int h, int destX = 0, int destY = 0);
+
+    std::vector<std::uint8_t> EncodeToPNG() const;
+
+private:
+    std::vector<std::uint8_t> pixels_;
+};
+
+}  // namespace engine
