@@ -1,0 +1,61 @@
+#include "engine/platform/AppSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PlatformTestFolder.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+TEST(AppSettingsTest, DataFolderFileOverridesDefaultsKeyByKey) {
+    PlatformTestFolder folder("override");
+    const auto defaults = folder.Write("defaults.json", R"({
+        "cloudSave": {"host": "", "appId": "eggplay", "apiKey": ""},
+        "ads": {"testDeviceAdvertisingIds": []}
+    })");
+    const auto overrides = folder.Write("settings.json", R"({
+        "cloudSave": {"host": "https://saves.example", "apiKey": "k3y"},
+        "ads": {"testDeviceAdvertisingIds": ["a", "b"]}
+    })");
+    const auto s = engine::AppSettings::Load(defaults, overrides);
+    EXPECT_EQ(s.GetString("cloudSave.host"), "https://saves.example");
+    EXPECT_EQ(s.GetString("cloudSave.apiKey"), "k3y");
+    EXPECT_EQ(s.GetString("cloudSave.appId"), "eggplay");  // kept from the defaults
+    EXPECT_EQ(s.GetStringList("ads.testDeviceAdvertisingIds"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(s.GetString("cloudSave.missing", "fallback"), "fallback");
+    EXPECT_EQ(s.GetString("cloudSave", "not a string"), "not a string");
+    EXPECT_FALSE(s.Has("nothing.here"));
+}
+
+TEST(AppSettingsTest, BrokenOverrideIsIgnoredWithoutQuotingIt) {
+    PlatformTestFolder folder("broken");
+    const auto defaults = folder.Write("defaults.json", R"({"cloudSave": {"apiKey": "default"}})");
+    const auto overrides = folder.Write("settings.json", R"({"cloudSave": {"apiKey": "TOPSECRET" )");
+    std::vector<std::string> lines;
+    auto token = engine::Debug::logMessageReceived().Subscribe(
+        [&](const std::string& text, const std::string&, engine::LogType) { lines.push_back(text); });
+    const auto s = engine::AppSettings::Load(defaults, overrides);
+    engine::Debug::logMessageReceived().Unsubscribe(token);
+    EXPECT_EQ(s.GetString("cloudSave.apiKey"), "default");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(overrides), std::string::npos);
+    EXPECT_EQ(lines[0].find("TOPSECRET"), std::string::npos);
+}
+
+TEST(AppSettingsTest, ShippedDefaultsNameEverySettingAndHoldNoSecret) {
+    const auto s = engine::AppSettings::Load(std::string(EGGFIELD_TEST_SOURCE_DIR) + "/assets/settings.json", "");
+    for (const char* key : {"app.packageId", "store.pageAddress", "cloudSave.host", "cloudSave.appId",
+                            "cloudSave.apiKey", "ads.interstitialUnitId", "ads.testDeviceAdvertisingIds",
+                            "ads.mediationPlatformName", "share.testLink", "supportDesk.platformId",
+                            "supportDesk.domain", "supportDesk.apiKey"}) {
+        EXPECT_TRUE(s.Has(key)) << key;
+    }
+    // Keys come from the data folder's settings.json, never from the repository.
+    EXPECT_EQ(s.GetString("cloudSave.apiKey", "x"), "");
+    EXPECT_EQ(s.GetString("supportDesk.apiKey", "x"), "");
+}
+
+}  // namespace
