@@ -23,6 +23,28 @@ double F(int midi) { return Synth::NoteFrequency(midi); }
 struct Chord { int root; int third; int fifth; };
 const Chord Progression[4] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
 
+// A note with every setting spelled out, for the short effects.
+Note Tone(double start, double duration, double frequency, double endFrequency, double amplitude, double attack,
+          double decay, double release, std::vector<double> partials) {
+    Note n;
+    n.start = start;
+    n.duration = duration;
+    n.frequency = frequency;
+    n.endFrequency = endFrequency;
+    n.amplitude = amplitude;
+    n.attack = attack;
+    n.decay = decay;
+    n.release = release;
+    n.partials = std::move(partials);
+    return n;
+}
+
+Synth Finish(Synth s, double peak) {
+    s.Normalize(peak);
+    s.FadeEdges(0.002);
+    return s;
+}
+
 Note Pad(double start, double duration, double amplitude) {
     Note n;
     n.start = start;
@@ -60,18 +82,7 @@ Note Bass(double start, int midi, double duration, double amplitude) {
     return n;
 }
 
-void Kick(Synth& s, double start) {
-    Note n;
-    n.start = start;
-    n.duration = 0.2;
-    n.frequency = 120.0;
-    n.endFrequency = 48.0;
-    n.amplitude = 0.45;
-    n.attack = 0.003;
-    n.decay = 16.0;
-    n.release = 0.05;
-    s.Add(n);
-}
+void Kick(Synth& s, double start) { s.Add(Tone(start, 0.2, 120.0, 48.0, 0.45, 0.003, 16.0, 0.05, {1.0})); }
 
 Synth MenuLoop() {
     Synth s(Rate, LoopBeats * Beat, true);
@@ -133,80 +144,34 @@ Synth GameOverTune() {
 
 Synth BeatTick() {
     Synth s(Rate, 0.1, false);
-    Note n;
-    n.duration = 0.09;
-    n.frequency = F(88); // E6
-    n.amplitude = 0.5;
-    n.attack = 0.002;
-    n.decay = 45.0;
-    n.release = 0.02;
-    n.partials = {1.0, 0.3};
-    s.Add(n);
-    s.Normalize(0.45);
-    s.FadeEdges(0.002);
-    return s;
+    s.Add(Tone(0.0, 0.09, F(88), 0.0, 0.5, 0.002, 45.0, 0.02, {1.0, 0.3})); // E6
+    return Finish(std::move(s), 0.45);
 }
 
 Synth Blip(std::vector<int> notes, double spacing, double length, double decay, double peak) {
     Synth s(Rate, length, false);
-    for (std::size_t i = 0; i < notes.size(); ++i) {
-        Note n;
-        n.start = i * spacing;
-        n.duration = length - n.start;
-        n.frequency = F(notes[i]);
-        n.amplitude = 0.4;
-        n.attack = 0.003;
-        n.decay = decay;
-        n.release = 0.02;
-        n.partials = {1.0, 0.2, 0.05};
-        s.Add(n);
-    }
-    s.Normalize(peak);
-    s.FadeEdges(0.002);
-    return s;
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        s.Add(Tone(i * spacing, length - i * spacing, F(notes[i]), 0.0, 0.4, 0.003, decay, 0.02, {1.0, 0.2, 0.05}));
+    return Finish(std::move(s), peak);
 }
 
 Synth Glide(int from, int to, double length, double peak) {
     Synth s(Rate, length, false);
-    Note n;
-    n.duration = length;
-    n.frequency = F(from);
-    n.endFrequency = F(to);
-    n.amplitude = 0.4;
-    n.attack = 0.01;
-    n.decay = 8.0;
-    n.release = 0.05;
-    n.partials = {1.0, 0.2, 0.05};
-    s.Add(n);
-    s.Normalize(peak);
-    s.FadeEdges(0.002);
-    return s;
+    s.Add(Tone(0.0, length, F(from), F(to), 0.4, 0.01, 8.0, 0.05, {1.0, 0.2, 0.05}));
+    return Finish(std::move(s), peak);
 }
 
 Synth Pop() {
     Synth s(Rate, 0.12, false);
-    Note n;
-    n.duration = 0.11;
-    n.frequency = 350.0;
-    n.endFrequency = 1100.0;
-    n.amplitude = 0.5;
-    n.attack = 0.003;
-    n.decay = 25.0;
-    n.release = 0.02;
-    n.partials = {1.0, 0.15};
-    s.Add(n);
-    s.Normalize(0.6);
-    s.FadeEdges(0.002);
-    return s;
+    s.Add(Tone(0.0, 0.11, 350.0, 1100.0, 0.5, 0.003, 25.0, 0.02, {1.0, 0.15}));
+    return Finish(std::move(s), 0.6);
 }
 
 Synth Pickup() {
     Synth s(Rate, 0.5, false);
     const int notes[4] = {72, 76, 79, 84};
     for (int i = 0; i < 4; ++i) s.Add(Bell(i * 0.06, notes[i], 0.3, 0.5 - i * 0.06, 10.0));
-    s.Normalize(0.6);
-    s.FadeEdges(0.002);
-    return s;
+    return Finish(std::move(s), 0.6);
 }
 
 Synth Fanfare(std::vector<int> run, std::vector<int> chord, double length) {
@@ -234,18 +199,8 @@ Synth Hatch() {
 Synth Splat() {
     Synth s(Rate, 0.4, false);
     s.AddNoise(0.0, 0.38, 1.0, 900.0, 0.0, 0.003, 14.0, 0.05);
-    Note thump;
-    thump.duration = 0.25;
-    thump.frequency = 160.0;
-    thump.endFrequency = 60.0;
-    thump.amplitude = 0.5;
-    thump.attack = 0.003;
-    thump.decay = 12.0;
-    thump.release = 0.05;
-    s.Add(thump);
-    s.Normalize(0.6);
-    s.FadeEdges(0.002);
-    return s;
+    s.Add(Tone(0.0, 0.25, 160.0, 60.0, 0.5, 0.003, 12.0, 0.05, {1.0}));
+    return Finish(std::move(s), 0.6);
 }
 
 Synth NewBest() { return Fanfare({67, 71, 74, 79, 83}, {67, 71, 74, 79}, 1.6); }

@@ -28,6 +28,17 @@ protected:
         return animator;
     }
 
+    // Idle loops; the trigger "Jump" plays a half-second jump that returns to Idle at its end.
+    static std::shared_ptr<AnimatorController> JumpController() {
+        auto controller = std::make_shared<AnimatorController>();
+        controller->AddState("Idle", SlideX("idle", 0, 0, 1, true));
+        controller->AddState("Jump", SlideX("jump", 0, 2, 0.5f));
+        controller->AddTrigger("Jump");
+        controller->AddTransition("Idle", "Jump").OnTrigger("Jump");
+        controller->AddTransition("Jump", "Idle").AtExitTime(1.0f);
+        return controller;
+    }
+
     static float X(const Animator* a) { return a->gameObject()->transform()->localPosition().x; }
     static std::string State(const Animator* a) { return a->GetCurrentAnimatorStateInfo().name; }
 
@@ -35,13 +46,7 @@ protected:
 };
 
 TEST_F(AnimatorScene, TriggerFiresItsTransitionOnceAndIsConsumed) {
-    auto controller = std::make_shared<AnimatorController>();
-    controller->AddState("Idle", SlideX("idle", 0, 0, 1, true));
-    controller->AddState("Jump", SlideX("jump", 0, 2, 0.5f));
-    controller->AddTrigger("Jump");
-    controller->AddTransition("Idle", "Jump").OnTrigger("Jump");
-    controller->AddTransition("Jump", "Idle").AtExitTime(1.0f);
-    Animator* animator = AddAnimator(controller);
+    Animator* animator = AddAnimator(JumpController());
 
     engine.RunFrames(5);
     EXPECT_EQ(State(animator), "Idle");
@@ -58,13 +63,7 @@ TEST_F(AnimatorScene, TriggerFiresItsTransitionOnceAndIsConsumed) {
 }
 
 TEST_F(AnimatorScene, TriggerWaitsForAStateThatUsesIt) {
-    auto controller = std::make_shared<AnimatorController>();
-    controller->AddState("Idle", SlideX("idle", 0, 0, 1, true));
-    controller->AddState("Jump", SlideX("jump", 0, 2, 0.5f));
-    controller->AddTrigger("Jump");
-    controller->AddTransition("Idle", "Jump").OnTrigger("Jump");
-    controller->AddTransition("Jump", "Idle").AtExitTime(1.0f);
-    Animator* animator = AddAnimator(controller);
+    Animator* animator = AddAnimator(JumpController());
 
     animator->SetTrigger("Jump");
     engine.RunFrames(2);
