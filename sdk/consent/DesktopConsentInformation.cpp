@@ -1,0 +1,96 @@
+#include "sdk/consent/DesktopConsentInformation.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Files.h"
+#include "sdk/common/MainThread.h"
+
+namespace sdk {
+
+namespace {
+DesktopConsentInformation::FormPresenter& Presenter() {
+    static DesktopConsentInformation::FormPresenter presenter;
+    return presenter;
+}
+}  // namespace
+
+void DesktopConsentInformation::SetFormPresenter(FormPresenter presenter) { Presenter() = std::move(presenter); }
+
+DesktopConsentInformation::Stored DesktopConsentInformation::Load() {
+    Stored s;
+    auto text = engine::Files::ReadAllText(engine::DataFolder::Combine(kFileName));
+    if (!text) return s;
+    auto j = nlohmann::json::parse(*text, nullptr, false);
+    if (!j.is_object()) return s;
+    const int status = j.value("status", 0);
+    if (status >= 0 && status <= 3) s.status = static_cast<ConsentStatus>(status);
+    s.personalised = j.value("personalisedAds", false);
+    return s;
+}
+
+void DesktopConsentInformation::Save(const Stored& s) {
+    nlohmann::json j{{"status", static_cast<int>(s.status)}, {"personalisedAds", s.personalised}};
+    if (!engine::Files::WriteAllTextAtomic(engine::DataFolder::Combine(kFileName), j.dump(2))) {
+        engine::Debug::LogWarning("The consent choice could not be saved.");
+    }
+}
+
+void DesktopConsentInformation::Update(const ConsentRequestParameters&, Completion onUpdated) {
+    MainThread::Post([updated = updated_, onUpdated = std::move(onUpdated)] {
+        Stored s = Load();
+        if (s.status == ConsentStatus::Unknown) {
+            s.status = ConsentStatus::Required;
+            Save(s);
+        }
+        *updated = true;
+        onUpdated(std::nullopt);
+    });
+}
+
+ConsentStatus DesktopConsentInformation::GetConsentStatus() { return Load().status; }
+
+bool DesktopConsentInformation::CanRequestAds() {
+    const ConsentStatus s = Load().status;
+    return s == ConsentStatus::Obtained || s == ConsentStatus::NotRequired;
+}
+
+PrivacyOptionsRequirementStatus DesktopConsentInformation::GetPrivacyOptionsRequirementStatus() {
+    if (!*updated_) return PrivacyOptionsRequirementStatus::Unknown;
+    // A player who answered may change the answer.
+    return Load().status == ConsentStatus::Obtained ? PrivacyOptionsRequirementStatus::Required
+                                                    : PrivacyOptionsRequirementStatus::NotRequired;
+}
+
+bool DesktopConsentInformation::PersonalisedAdsAccepted() { return Load().personalised; }
+
+void DesktopConsentInformation::LoadAndShowConsentFormIfRequired(Completion onDismissed) {
+    if (Load().status != ConsentStatus::Required) {
+        MainThread::Post([onDismissed = std::move(onDismissed)] { onDismissed(std::nullopt); });
+        return;
+    }
+    ShowForm(FormKind::Consent, std::move(onDismissed));
+}
+
+void DesktopConsentInformation::ShowPrivacyOptionsForm(Completion onDismissed) {
+    ShowForm(FormKind::PrivacyOptions, std::move(onDismissed));
+}
+
+void DesktopConsentInformation::ShowForm(FormKind kind, Completion onDismissed) {
+    MainThread::Post([kind, onDismissed = std::move(onDismissed)]() mutable {
+        if (!Presenter()) {
+            onDismissed(FormError{kNoFormError, "no consent form can be shown here"});
+            return;
+        }
+        Presenter()(kind, [onDismissed = std::move(onDismissed)](Choice choice) {
+            if (choice != Choice::Dismiss) {
+                // Either answer settles the question; it only changes which ads are served.
+                Save({ConsentStatus::Obtained, choice == Choice::Accept});
+            }
+            onDismissed(std::nullopt);
+        });
+    });
+}
+
+}  // namespace sdk
