@@ -1,0 +1,26 @@
+#include "game/ui/TimeManager.h"
+
+#include "engine/core/Singleton.h"
+#include "engine/core/Time.h"
+#include "game/core/CustomLogger.h"
+#include "game/presentation/AudioManager.h"
+
+namespace game {
+
+void TimeManager::Awake() { engine::ClaimSingletonIfEmpty(Instance, this); }
+
+void TimeManager::PauseGame() {
+    engine::Time::SetTimeScale(0.0f);
+    isPaused = true;
+    if (AudioManager::Instance) AudioManager::Instance->SetSFXPaused(true);
+    else CustomLogger::Log("TimeManager", "AudioManager not found; sound effects not muted.");
+}
+
+void TimeManager::ResumeGame() {
+    engine::Time::SetTimeScale(originalTimeScale);
+    isPaused = false;
+    if (AudioManager::Instance) AudioManager::Instance->SetSFXPaused(false);
+    else CustomLogger::Log("TimeManager", "AudioManager not found; sound effects not unmuted.");
+}
+
+}  // namespace game

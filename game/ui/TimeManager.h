@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace game {
+
+// The one pause switch: time scale 0 with the sound effects muted, and back to 1.
+class TimeManager : public engine::Component {
+public:
+    static inline engine::Ref<TimeManager> Instance;
+
+    void Awake() override;
+
+    void PauseGame();
+    void ResumeGame();
+    bool IsPaused() const { return isPaused; }
+
+private:
+    float originalTimeScale = 1.0f;
+    bool isPaused = false;
+};
+
+}  // namespace game
