@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ShadowFit.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -388,60 +389,12 @@ void GLRenderBackend::EndFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-// An orthographic light view fitted around the camera's frustum up to the shadow distance. Its
-// size stays fixed while the camera turns and its origin snaps to whole texels, so the shadow
-// edges do not crawl as the camera moves.
 void GLRenderBackend::RenderShadowMap(const ViewSetup& view, const LightSetup& light, const ViewItems& items, Matrix4& shadowMatrix,
                                       float& texel) {
-    const Vector3 f = glm::normalize(light.direction);
-    const Vector3 upHint = std::fabs(f.y) < 0.99f ? Vector3(0, 1, 0) : Vector3(1, 0, 0);
-    const Vector3 r = glm::normalize(glm::cross(upHint, f));
-    const Vector3 u = glm::cross(f, r);
-
-    const Vector3 camF = view.rotation * Vector3(0, 0, 1);
-    const Vector3 camR = view.rotation * Vector3(1, 0, 0);
-    const Vector3 camU = view.rotation * Vector3(0, 1, 0);
-    const float nearD = view.nearClip;
-    const float farD = std::max(nearD + 0.01f, std::min(view.farClip, view.shadowDistance));
-    Vector3 corners[8];
-    for (int i = 0; i < 8; ++i) {
-        const float d = (i & 4) ? farD : nearD;
-        float hh = view.orthographic ? view.orthographicSize : d * std::tan(view.fieldOfView * 0.5f * Mathf::Deg2Rad);
-        float hw = hh * view.aspect;
-        corners[i] = view.position + camF * d + camR * ((i & 1) ? hw : -hw) + camU * ((i & 2) ? hh : -hh);
-    }
-    Vector3 centre(0.0f);
-    for (const auto& c : corners) centre += c / 8.0f;
-    float radius = 0.0f;
-    for (const auto& c : corners) radius = std::max(radius, glm::length(c - centre));
-    radius = std::ceil(radius * 4.0f) / 4.0f;
-
-    const float size = 2.0f * radius;
-    texel = size / static_cast<float>(kShadowMapSize);
-    float cx = glm::dot(centre, r), cy = glm::dot(centre, u);
-    cx = std::floor(cx / texel) * texel;
-    cy = std::floor(cy / texel) * texel;
-    const float cz = glm::dot(centre, f);
-    const float zMin = cz - radius - 80.0f;  // casters between the light and the view still shade it
-    const float zMax = cz + radius;
-
-    // World to [0, 1]^3 of the map: x along r, y along u, depth along the light.
-    Matrix4 toLight(1.0f);
-    toLight[0][0] = r.x; toLight[1][0] = r.y; toLight[2][0] = r.z;
-    toLight[0][1] = u.x; toLight[1][1] = u.y; toLight[2][1] = u.z;
-    toLight[0][2] = f.x; toLight[1][2] = f.y; toLight[2][2] = f.z;
-    Matrix4 fit(1.0f);
-    fit[0][0] = 1.0f / size;
-    fit[1][1] = 1.0f / size;
-    fit[2][2] = 1.0f / (zMax - zMin);
-    fit[3][0] = -(cx - radius) / size;
-    fit[3][1] = -(cy - radius) / size;
-    fit[3][2] = -zMin / (zMax - zMin);
-    shadowMatrix = fit * toLight;
-    Matrix4 clip(1.0f);  // [0, 1] to GL's [-1, 1]
-    clip[0][0] = clip[1][1] = clip[2][2] = 2.0f;
-    clip[3][0] = clip[3][1] = clip[3][2] = -1.0f;
-    const Matrix4 lightViewProj = clip * shadowMatrix;
+    const ShadowFit fit = ShadowFit::Compute(view, light.direction, kShadowMapSize);
+    shadowMatrix = fit.shadowMatrix;
+    texel = fit.texel;
+    const Matrix4& lightViewProj = fit.lightViewProj;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);

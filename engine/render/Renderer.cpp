@@ -1,0 +1,98 @@
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+std::vector<Renderer*>& Registry() {
+    static std::vector<Renderer*> all;
+    return all;
+}
+}  // namespace
+
+const std::vector<Renderer*>& Renderer::All() { return Registry(); }
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+    if (!registered_) return;
+    auto& all = Registry();
+    // Swap-remove keeps unregistering O(1) with thousands of pooled obstacles.
+    Renderer* last = all.back();
+    all[registryIndex_] = last;
+    last->registryIndex_ = registryIndex_;
+    all.pop_back();
+}
+
+void Renderer::Awake() {
+    if (registered_) return;
+    registered_ = true;
+    registryIndex_ = Registry().size();
+    Registry().push_back(this);
+}
+
+void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+    materials_ = std::move(materials);
+    owned_.assign(materials_.size(), false);
+}
+
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+    if (materials_.empty()) {
+        materials_.push_back(std::move(material));
+        owned_.push_back(false);
+    } else {
+        materials_[0] = std::move(material);
+        owned_[0] = false;
+    }
+}
+
+const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
+    for (std::size_t i = 0; i < materials_.size(); ++i) {
+        if (owned_[i] || !materials_[i]) continue;
+        auto copy = std::make_shared<Material>(*materials_[i]);
+        copy->name = materials_[i]->name + " (Instance)";
+        materials_[i] = std::move(copy);
+        owned_[i] = true;
+    }
+    return materials_;
+}
+
+std::shared_ptr<Material> Renderer::material() {
+    if (materials_.empty()) return nullptr;
+    if (!owned_[0] && materials_[0]) {
+        auto copy = std::make_shared<Material>(*materials_[0]);
+        copy->name = materials_[0]->name + " (Instance)";
+        materials_[0] = std::move(copy);
+        owned_[0] = true;
+    }
+    return materials_[0];
+}
+
+void Renderer::SetMaterials(std::vector<std::shared_ptr<Material>> materials) {
+    materials_ = std::move(materials);
+    owned_.assign(materials_.size(), true);
+}
+
+void Renderer::SetMaterial(std::shared_ptr<Material> material) {
+    if (materials_.empty()) {
+        materials_.push_back(std::move(material));
+        owned_.push_back(true);
+    } else {
+        materials_[0] = std::move(material);
+        owned_[0] = true;
+    }
+}
+
+Bounds Renderer::bounds() const {
+    const Mesh* mesh = DrawnMesh();
+    if (!mesh || !gameObject()) return Bounds(gameObject() ? transform()->position() : Vector3(0.0f), Vector3(0.0f));
+    const Transform* t = transform();
+    if (boundsTransformVersion_ != t->version() || boundsMeshId_ != mesh->id() || boundsMeshVersion_ != mesh->version()) {
+        worldBounds_ = mesh->bounds().Transformed(t->localToWorldMatrix());
+        boundsTransformVersion_ = t->version();
+        boundsMeshId_ = mesh->id();
+        boundsMeshVersion_ = mesh->version();
+    }
+    return worldBounds_;
+}
+
+}  // namespace engine

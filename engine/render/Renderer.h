@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Bounds.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
+
+// Base of everything that draws a mesh. Material slots hold shared assets; materials() and
+// material() hand out this renderer's own copies, made once per slot, so changing them never
+// touches the shared asset or another renderer.
+class Renderer : public Component {
+public:
+    Renderer();
+    ~Renderer() override;
+
+    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+    std::shared_ptr<Material> sharedMaterial() const { return materials_.empty() ? nullptr : materials_.front(); }
+    void SetSharedMaterial(std::shared_ptr<Material> material);
+
+    // This renderer's own copies: the first call copies each shared slot, later calls return the
+    // same copies (until a slot is given a shared material again).
+    const std::vector<std::shared_ptr<Material>>& materials();
+    std::shared_ptr<Material> material();
+    // Takes these materials as the renderer's own, without copying them.
+    void SetMaterials(std::vector<std::shared_ptr<Material>> materials);
+    void SetMaterial(std::shared_ptr<Material> material);
+
+    ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
+    bool receiveShadows = true;
+
+    // Whether any camera's view volume held it at the last render.
+    bool isVisible() const { return visible_; }
+    // World-space box of the drawn mesh.
+    Bounds bounds() const;
+    // The mesh this renderer draws (null draws nothing).
+    virtual const Mesh* DrawnMesh() const = 0;
+
+    void Awake() override;
+
+    // Every renderer that has woken up, alive or disabled; the render pass reads it.
+    static const std::vector<Renderer*>& All();
+
+private:
+    friend class SceneRenderer;
+    std::vector<std::shared_ptr<Material>> materials_;
+    std::vector<bool> owned_;  // per slot: this renderer's own copy
+    bool visible_ = false;
+    bool registered_ = false;
+    std::size_t registryIndex_ = 0;
+    // Cached world bounds, refreshed when the transform or the mesh changes.
+    mutable Bounds worldBounds_;
+    mutable unsigned boundsTransformVersion_ = ~0u;
+    mutable std::uint64_t boundsMeshId_ = 0, boundsMeshVersion_ = 0;
+    std::uint64_t seenFrame_ = 0;  // render pass bookkeeping
+};
+
+}  // namespace engine

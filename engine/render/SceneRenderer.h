@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Bounds.h"
+#include "engine/render/RenderFrameData.h"
+
+namespace engine {
+
+class Camera;
+class Renderer;
+
+// Turns the scene into back-end views on the CPU: culls every renderer against every camera,
+// sorts opaque items front to back and transparent ones back to front, gathers the light's
+// shadow casters, and raises became-visible / became-invisible from those same tests, so the
+// callbacks work headless too.
+class SceneRenderer {
+public:
+    // Extra items a camera draws besides the scene's renderers (world-space interface, effects).
+    // Items with a queue of Material::kQueueOverlay or more keep the order they were given in.
+    using CameraDrawHook = std::function<void(const Camera& camera, std::vector<DrawItem>& items)>;
+    // Screen-space items drawn after every camera, in the order given, in screen pixels (origin
+    // lower left), blended, without depth test.
+    using OverlayDrawHook = std::function<void(int screenWidth, int screenHeight, std::vector<DrawItem>& items)>;
+
+    static EventToken AddCameraDrawHook(CameraDrawHook hook);
+    static void RemoveCameraDrawHook(EventToken token);
+    static EventToken AddOverlayDrawHook(OverlayDrawHook hook);
+    static void RemoveOverlayDrawHook(EventToken token);
+
+    // One frame: cameras with target textures first, then screen cameras, each by depth; then the
+    // overlay; then the visibility callbacks.
+    void RenderFrame(int screenWidth, int screenHeight);
+
+    // Renders one camera now (its target or the screen), outside the frame; no visibility change.
+    static void RenderNow(Camera& camera);
+
+    static ViewSetup ViewFor(const Camera& camera);
+    static LightSetup CurrentLight();
+    static bool BoxInFrustum(const Matrix4& viewProjection, const Bounds& box);
+
+private:
+    void DrawCamera(Camera& camera, const LightSetup& light, bool trackVisibility);
+
+    std::uint64_t frame_ = 0;
+    std::vector<Camera*> cameras_;
+    std::vector<DrawItem> opaque_, transparent_, casters_, extra_;
+    std::vector<std::pair<Ref<Renderer>, bool>> changed_;
+};
+
+}  // namespace engine

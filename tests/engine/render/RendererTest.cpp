@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/math/Quat.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+
+using namespace engine;
+
+namespace {
+
+// Keeps the order of the items of every view it is handed.
+class RecordingBackend : public NullRenderBackend {
+public:
+    struct View {
+        std::vector<const Material*> opaque, transparent, casters;
+        std::vector<float> transparentDepth;
+        bool toTexture = false;
+    };
+    void BeginFrame(int w, int h) override {
+        NullRenderBackend::BeginFrame(w, h);
+        views.clear();
+    }
+    void DrawView(const ViewSetup& view, const LightSetup& light, const ViewItems& items) override {
+        NullRenderBackend::DrawView(view, light, items);
+        View v;
+        v.toTexture = view.target != nullptr;
+        for (const auto& i : items.opaque) v.opaque.push_back(i.material);
+        for (const auto& i : items.transparent) {
+            v.transparent.push_back(i.material);
+            v.transparentDepth.push_back(i.viewDepth);
+        }
+        for (const auto& i : items.shadowCasters) v.casters.push_back(i.material);
+        views.push_back(v);
+    }
+    std::vector<View> views;
+};
+
+class VisibilityProbe : public Component {
+public:
+    int visible = 0, invisible = 0;
+    void OnBecameVisible() override { ++visible; }
+    void OnBecameInvisible() override { ++invisible; }
+};
+
+class RenderSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::SetSize(540, 960);
+        auto b = std::make_unique<RecordingBackend>();
+        backend = b.get();
+        Graphics::SetBackend(std::move(b));
+        engine.AddSystem<RenderSystem>();
+    }
+    void TearDown() override { Graphics::ResetBackend(); }
+
+    Camera* MakeCamera(const Vector3& pos, const Vector3& euler, const char* name = "Camera") {
+        GameObject* go = engine.scene().CreateGameObject(name);
+        go->transform()->SetPosition(pos);
+        go->transform()->SetRotation(Quat::Euler(euler));
+        return go->AddComponent<Camera>();
+    }
+    MeshRenderer* MakeBox(const Vector3& pos, std::shared_ptr<Material> m, const char* name = "Box") {
+        GameObject* go = engine.scene().CreateGameObject(name);
+        go->transform()->SetPosition(pos);
+        go->AddComponent<MeshFilter>()->SetSharedMesh(box);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetSharedMaterial(std::move(m));
+        return r;
+    }
+
+    Engine engine;
+    RecordingBackend* backend = nullptr;
+    std::shared_ptr<Mesh> box = Primitives::Box();
+};
+
+TEST_F(RenderSceneTest, RendererMaterialsAreOwnCopiesMadeOnce) {
+    auto shared = std::make_shared<Material>(Shader::Lit(), "Rock");
+    MeshRenderer* a = MakeBox({0, 0, 0}, shared);
+    MeshRenderer* b = MakeBox({2, 0, 0}, shared);
+    const auto mine = a->materials();
+    ASSERT_EQ(mine.size(), 1u);
+    EXPECT_NE(mine[0], shared);
+    EXPECT_EQ(a->materials()[0], mine[0]) << "a second call must not copy again";
+    EXPECT_EQ(a->material(), mine[0]);
+    mine[0]->SetFloat("_Alpha", 0.3f);
+    EXPECT_FLOAT_EQ(shared->GetFloat("_Alpha"), 1.0f);
+    EXPECT_EQ(b->sharedMaterial(), shared);
+    EXPECT_NE(b->material(), mine[0]);
+    EXPECT_FLOAT_EQ(b->material()->GetFloat("_Alpha"), 1.0f);
+    EXPECT_NE(mine[0]->name.find("Rock"), std::string::npos);
+    // Giving the slot a shared material again makes the next call copy that one.
+    a->SetSharedMaterial(shared);
+    EXPECT_NE(a->material(), shared);
+    EXPECT_NE(a->material(), mine[0]);
+}
+
+// Seen by two cameras; leaving one view changes nothing, leaving both raises one callback.
+TEST_F(RenderSceneTest, BecameInvisibleFiresOnceWhenTheObjectLeavesEveryView) {
+    MakeCamera({0, 0, -10}, {0, 0, 0}, "Front");
+    MakeCamera({0, 0, 30}, {0, 180, 0}, "Back");
+    MeshRenderer* r = MakeBox({0, 0, 0}, std::make_shared<Material>(Shader::Lit()));
+    auto* probe = r->gameObject()->AddComponent<VisibilityProbe>();
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(probe->visible, 1);
+    EXPECT_TRUE(r->isVisible());
+
+    r->transform()->SetPosition({0, 0, -20});  // behind the front camera, still before the back one
+    engine.RunFrames(3);
+    EXPECT_EQ(probe->invisible, 0);
+
+    r->transform()->SetPosition({0, 500, 0});  // out of both
+    engine.RunFrames(5);
+    EXPECT_EQ(probe->invisible, 1);
+    EXPECT_FALSE(r->isVisible());
+
+    r->transform()->SetPosition({0, 0, 0});
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(probe->visible, 2);
+
+    // A camera that does not render the object's layer does not see it; a disabled renderer is
+    // seen by none.
+    for (Camera* c : Camera::allCameras()) c->cullingMask = ~(1 << 3);
+    r->gameObject()->SetLayer(3);
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(probe->invisible, 2);
+    r->gameObject()->SetLayer(0);
+    engine.Step(1.0 / 60);
+    r->SetEnabled(false);
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(probe->visible, 3);
+    EXPECT_EQ(probe->invisible, 3);
+}
+
+TEST_F(RenderSceneTest, BecameInvisibleCanDeactivateItsObject) {
+    MakeCamera({0, 0, -10}, {0, 0, 0});
+    MeshRenderer* r = MakeBox({0, 0, 0}, std::make_shared<Material>(Shader::Lit()));
+    struct Hider : Component {
+        void OnBecameInvisible() override { gameObject()->SetActive(false); }
+    };
+    r->gameObject()->AddComponent<Hider>();
+    engine.Step(1.0 / 60);
+    r->transform()->SetPosition({1000, 0, 0});
+    engine.Step(1.0 / 60);
+    EXPECT_FALSE(r->gameObject()->activeSelf());
+    engine.RunFrames(2);  // nothing more happens to an inactive object
+}
+
+TEST_F(RenderSceneTest, TransparentItemsDrawBackToFrontAfterOpaqueOnes) {
+    MakeCamera({0, 0, -10}, {0, 0, 0});
+    auto opaque = std::make_shared<Material>(Shader::Lit(), "opaque");
+    MakeBox({0, 0, 5}, opaque);
+    std::vector<MeshRenderer*> faded;
+    for (float z : {2.0f, 12.0f, 7.0f}) {
+        MeshRenderer* r = MakeBox({0, 0, z}, opaque);
+        r->material()->SetFloat("_Alpha", 0.3f);  // fading makes its own copy see-through
+        faded.push_back(r);
+    }
+    engine.Step(1.0 / 60);
+    ASSERT_EQ(backend->views.size(), 1u);
+    const auto& v = backend->views[0];
+    EXPECT_EQ(v.opaque.size(), 1u);
+    ASSERT_EQ(v.transparent.size(), 3u);
+    EXPECT_EQ(v.transparent[0], faded[1]->material().get());  // z 12, farthest
+    EXPECT_EQ(v.transparent[1], faded[2]->material().get());
+    EXPECT_EQ(v.transparent[2], faded[0]->material().get());
+    EXPECT_GT(v.transparentDepth[0], v.transparentDepth[2]);
+    // Back to full opacity it returns to the opaque pass.
+    faded[0]->material()->SetFloat("_Alpha", 1.0f);
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(backend->views[0].opaque.size(), 2u);
+}
+
+TEST_F(RenderSceneTest, ShadowCastersFollowTheLightAndCastingMode) {
+    MakeCamera({0, 10, -10}, {45, 0, 0});
+    GameObject* sun = engine.scene().CreateGameObject("Sun");
+    sun->transform()->SetRotation(Quat::Euler(50, -30, 0));
+    Light* light = sun->AddComponent<Light>();
+    auto mat = std::make_shared<Material>(Shader::Lit());
+    MeshRenderer* plain = MakeBox({0, 0, 5}, mat);
+    MeshRenderer* shadowOnly = MakeBox({1, 0, 5}, mat);
+    shadowOnly->shadowCastingMode = ShadowCastingMode::ShadowsOnly;
+    MeshRenderer* noShadow = MakeBox({-1, 0, 5}, mat);
+    noShadow->shadowCastingMode = ShadowCastingMode::Off;
+    MakeBox({0, 0, 5000}, mat);  // far beyond the shadow distance
+
+    light->shadows = LightShadows::None;
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(backend->views[0].casters.size(), 0u);
+    EXPECT_EQ(backend->views[0].opaque.size(), 2u);  // the shadows-only box is never drawn
+
+    light->shadows = LightShadows::Hard;
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(backend->views[0].casters.size(), 2u);
+    EXPECT_EQ(backend->lastViews()[0].shadows, LightShadows::Hard);
+    (void)plain;
+}
+
+TEST_F(RenderSceneTest, TargetTextureCamerasDrawFirstAndScreenCamerasByDepth) {
+    Camera* late = MakeCamera({0, 0, -10}, {0, 0, 0});
+    late->depth = 5;
+    Camera* early = MakeCamera({0, 0, -10}, {0, 0, 0});
+    early->depth = -1;
+    Camera* offscreen = MakeCamera({0, 0, -10}, {0, 0, 0});
+    offscreen->depth = 10;
+    offscreen->targetTexture = std::make_shared<RenderTexture>(64, 64);
+    offscreen->clearFlags = CameraClearFlags::SolidColor;
+    offscreen->backgroundColor = Color(1, 0, 0, 1);
+    engine.Step(1.0 / 60);
+    const auto& views = backend->lastViews();
+    ASSERT_EQ(views.size(), 3u);
+    EXPECT_NE(views[0].view.target, nullptr);
+    EXPECT_EQ(views[1].view.viewport, (PixelRect{0, 0, 540, 960}));
+    // The null back end leaves the clear colour in the target, so read-back works headless.
+    std::vector<std::uint8_t> px;
+    ASSERT_TRUE(backend->ReadPixels(offscreen->targetTexture.get(), 0, 0, 64, 64, px));
+    EXPECT_EQ(px[0], 255);
+    EXPECT_EQ(px[1], 0);
+}
+
+}  // namespace
