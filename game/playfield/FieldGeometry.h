@@ -1,0 +1,29 @@
+#pragma once
+#include "engine/core/Scene.h"
+#include "engine/math/Bounds.h"
+#include "engine/render/Camera.h"
+#include "game/playfield/GroundRect.h"
+
+namespace game {
+
+// Ground arithmetic the spawners share: where the camera's view meets the ground, random points
+// in the ring between two rectangles, and the drawn bounds of a template.
+class FieldGeometry {
+public:
+    // Where the camera's ray through a viewport point meets the ground plane y = 0; the world
+    // origin when the ray runs parallel to the ground or meets it behind (or at) its start.
+    static engine::Vector3 GroundPointFromViewport(const engine::Camera* camera, const engine::Vector3& viewportPoint);
+
+    // x, then z, each drawn over the rectangle's whole range; y = 0.
+    static engine::Vector3 RandomPointInRect(const GroundRect& rect);
+
+    // A point of spawn area s outside inner area v: up to four strips (left and right over s's
+    // depth, near and far over v's width) picked by area; all of s when there is no strip.
+    static engine::Vector3 RandomPointOutside(const GroundRect& s, const GroundRect& v);
+
+    // World bounds of the renderers of a template's root and its switched-on descendants, read
+    // from the template's prototype; a zero box at the template's position without renderers.
+    static engine::Bounds TemplateRendererBounds(const engine::Prefab& prefab, engine::Scene& scene);
+};
+
+}  // namespace game

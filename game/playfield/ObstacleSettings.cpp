@@ -1,0 +1,7 @@
+#include "game/playfield/ObstacleSettings.h"
+
+namespace game {
+
+void ObstacleSettings::Awake() { originalScale = transform()->localScale(); }
+
+}  // namespace game

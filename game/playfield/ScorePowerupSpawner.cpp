@@ -1,0 +1,213 @@
+#include "game/playfield/ScorePowerupSpawner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/core/Singleton.h"
+#include "engine/math/Quat.h"
+#include "game/core/CustomLogger.h"
+#include "game/playfield/FieldGeometry.h"
+#include "game/playfield/GridManager.h"
+
+namespace game {
+
+namespace {
+constexpr int kPositionCandidates = 20;
+}
+
+void ScorePowerupSpawner::Awake() { engine::ClaimSingleton(Instance, this); }
+
+std::span<const engine::Invokable> ScorePowerupSpawner::Invokables() const {
+    static const engine::Invokable list[] = {
+        ENGINE_INVOKABLE(ScorePowerupSpawner, StartSpawning),
+        ENGINE_INVOKABLE(ScorePowerupSpawner, UpdateCachedAreas),
+        ENGINE_INVOKABLE(ScorePowerupSpawner, SpawnPowerupWithGridCheck),
+        ENGINE_INVOKABLE(ScorePowerupSpawner, CheckDespawnPowerups),
+    };
+    return list;
+}
+
+// The game never runs without its camera, template and grid; a scene that lacks one gets one
+// line and a spawner that places nothing.
+bool ScorePowerupSpawner::HasReferences() {
+    const char* missing = !cameraRef ? "camera" : !scorePowerupPrefab ? "pick-up template" : nullptr;
+    if (!missing && !GridManager::Instance) missing = "grid";
+    if (!missing) {
+        missingLogged_ = false;
+        return true;
+    }
+    if (!missingLogged_) {
+        missingLogged_ = true;
+        CustomLogger::Log("ScorePowerupSpawner", std::string("No ") + missing + " for " + name() + "; pick-ups are skipped.");
+    }
+    return false;
+}
+
+void ScorePowerupSpawner::Start() {
+    BuildPool();
+    prefabBoundsCache = GetPrefabBounds(scorePowerupPrefab);
+    UpdateCachedAreas();
+}
+
+void ScorePowerupSpawner::BuildPool() {
+    if (!scorePowerupPrefab) return;
+    for (int i = 0; i < scorePoolSize; ++i) {
+        engine::GameObject* instance = scene()->Instantiate(scorePowerupPrefab);
+        if (!instance) break;
+        instance->transform()->SetParent(transform(), true);
+        instance->SetActive(false);
+        scorePool.emplace_back(instance);
+    }
+}
+
+void ScorePowerupSpawner::OnDisable() { CancelInvoke(); }
+
+void ScorePowerupSpawner::StartSpawningWithDelay(float delay) { Invoke("StartSpawning", delay); }
+
+void ScorePowerupSpawner::StartSpawning() {
+    CancelInvoke("UpdateCachedAreas");
+    CancelInvoke("SpawnPowerupWithGridCheck");
+    CancelInvoke("CheckDespawnPowerups");
+    InvokeRepeating("UpdateCachedAreas", 0.4f, 0.4f);
+    InvokeRepeating("SpawnPowerupWithGridCheck", scoreSpawnInterval, scoreSpawnInterval);
+    InvokeRepeating("CheckDespawnPowerups", 0.5f, 0.5f);
+}
+
+void ScorePowerupSpawner::UpdateCachedAreas() {
+    if (!cameraRef) return;
+    cachedSpawnArea = GetCameraGroundBounds(spawnMargin);
+    cachedDespawnArea = GetCameraGroundBounds(despawnMargin);
+}
+
+engine::Vector3 ScorePowerupSpawner::GetGroundPositionFromViewportPoint(const engine::Vector3& viewportPoint) const {
+    return FieldGeometry::GroundPointFromViewport(cameraRef, viewportPoint);
+}
+
+GroundRect ScorePowerupSpawner::GetCameraGroundBounds(float margin) const {
+    const engine::Vector3 points[4] = {
+        GetGroundPositionFromViewportPoint({0.0f, 0.0f, 0.0f}),
+        GetGroundPositionFromViewportPoint({1.0f, 0.0f, 0.0f}),
+        GetGroundPositionFromViewportPoint({0.0f, 1.0f, 0.0f}),
+        GetGroundPositionFromViewportPoint({1.0f, 1.0f, 0.0f}),
+    };
+    float minX = points[0].x, maxX = points[0].x, minZ = points[0].z, maxZ = points[0].z;
+    for (const auto& p : points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minZ = std::min(minZ, p.z);
+        maxZ = std::max(maxZ, p.z);
+    }
+    const float x0 = minX - margin, z0 = minZ - margin;
+    return GroundRect{x0, z0, (maxX + margin) - x0, (maxZ + margin) - z0};
+}
+
+void ScorePowerupSpawner::SpawnPowerupWithGridCheck() {
+    if (!HasReferences()) return;
+    const engine::Vector3 candidate = GetValidSpawnPosition(cachedSpawnArea);
+    if (!IsCandidateAreaFree(scorePowerupPrefab, candidate)) return;
+    engine::GameObject* instance = GetFromPool();
+    if (!instance) return;
+    const engine::Vector3 place(candidate.x, 0.0f, candidate.z);
+    const float yaw = engine::Random::Range(0.0f, 360.0f);
+    instance->transform()->SetPositionAndRotation(place, engine::Quat::Euler(0.0f, yaw, 0.0f));
+    instance->SetActive(true);
+    activePowerups.emplace_back(instance);
+    GridManager::Instance->UpdateGridForObject(instance, GetCandidateGridCells(scorePowerupPrefab, place));
+}
+
+engine::Vector3 ScorePowerupSpawner::GetValidSpawnPosition(const GroundRect& spawnArea) {
+    const GroundRect inner = GetCameraGroundBounds(visibleAreaOffset);
+    engine::Vector3 candidate(0.0f);
+    for (int i = 0; i < kPositionCandidates; ++i) {
+        candidate = GetRandomPositionOutsideVisible(spawnArea, inner);
+        if (!IsInsideSafeZone(candidate)) break;
+    }
+    return candidate;
+}
+
+bool ScorePowerupSpawner::IsInsideSafeZone(const engine::Vector3& pos) const {
+    if (!cameraRef) return false;
+    const engine::Vector3 c = cameraRef->transform()->position();
+    const float dx = pos.x - c.x, dz = pos.z - c.z;
+    return std::sqrt(dx * dx + dz * dz) < safeZoneRadius;
+}
+
+engine::Vector3 ScorePowerupSpawner::GetRandomPositionOutsideVisible(const GroundRect& spawnArea,
+                                                                     const GroundRect& visibleArea) {
+    return FieldGeometry::RandomPointOutside(spawnArea, visibleArea);
+}
+
+engine::Vector3 ScorePowerupSpawner::GetRandomPositionInRect(const GroundRect& rect) {
+    return FieldGeometry::RandomPointInRect(rect);
+}
+
+bool ScorePowerupSpawner::IsCandidateAreaFree(const engine::Prefab& prefab, const engine::Vector3& candidatePosition) {
+    return GridManager::Instance && GridManager::Instance->IsAreaFree(GetCandidateGridCells(prefab, candidatePosition));
+}
+
+std::vector<Cell> ScorePowerupSpawner::GetCandidateGridCells(const engine::Prefab& /*prefab*/,
+                                                             const engine::Vector3& candidatePosition) {
+    GridManager* grid = GridManager::Instance;
+    if (!grid) return {};
+    // Always the pick-up template: its bounds are the ones measured at start.
+    engine::GameObject* proto = scorePowerupPrefab.Prototype(*scene());
+    const engine::Vector3 origin = proto ? proto->transform()->position() : engine::Vector3(0.0f);
+    engine::Bounds box;
+    box.center = candidatePosition + (prefabBoundsCache.center - origin);
+    box.extents = prefabBoundsCache.extents;
+    return grid->GetOccupiedGridCells(box);
+}
+
+engine::GameObject* ScorePowerupSpawner::GetFromPool() {
+    for (const auto& ref : scorePool)
+        if (engine::GameObject* o = ref.get(); o && !o->activeInHierarchy()) return o;
+    return nullptr;
+}
+
+engine::Bounds ScorePowerupSpawner::GetPrefabBounds(const engine::Prefab& prefab) {
+    return FieldGeometry::TemplateRendererBounds(prefab, *scene());
+}
+
+void ScorePowerupSpawner::CheckDespawnPowerups() {
+    GridManager* grid = GridManager::Instance;
+    for (int i = static_cast<int>(activePowerups.size()) - 1; i >= 0; --i) {
+        engine::GameObject* p = activePowerups[static_cast<std::size_t>(i)];
+        if (!p) {
+            activePowerups.erase(activePowerups.begin() + i);
+            continue;
+        }
+        const engine::Vector3 pos = p->transform()->position();
+        if (cachedDespawnArea.Contains(pos.x, pos.z)) continue;
+        if (grid) grid->RemoveGridForObject(p);
+        activePowerups.erase(activePowerups.begin() + i);
+        p->SetActive(false);
+    }
+}
+
+void ScorePowerupSpawner::ResetPowerups() {
+    GridManager* grid = GridManager::Instance;
+    for (int i = static_cast<int>(activePowerups.size()) - 1; i >= 0; --i) {
+        engine::GameObject* p = activePowerups[static_cast<std::size_t>(i)];
+        if (p) {
+            p->SetActive(false);
+            if (grid) grid->RemoveGridForObject(p);
+        }
+        activePowerups.erase(activePowerups.begin() + i);
+    }
+    for (const auto& ref : scorePool)
+        if (engine::GameObject* o = ref.get()) engine::Destroy(o);
+    scorePool.clear();
+    BuildPool();
+}
+
+void ScorePowerupSpawner::RemoveFromActive(engine::GameObject* powerup) {
+    if (!powerup) return;
+    auto it = std::find_if(activePowerups.begin(), activePowerups.end(),
+                           [&](const engine::Ref<engine::GameObject>& r) { return r.get() == powerup; });
+    if (it == activePowerups.end()) return;
+    activePowerups.erase(it);
+    if (GridManager* grid = GridManager::Instance) grid->RemoveGridForObject(powerup);
+}
+
+}  // namespace game
