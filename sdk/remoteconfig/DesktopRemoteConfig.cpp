@@ -1,5 +1,7 @@
 #include "sdk/remoteconfig/DesktopRemoteConfig.h"
 
+#include <variant>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Time.h"
