@@ -4,6 +4,7 @@
 
 #include "engine/core/Singleton.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "game/core/CustomLogger.h"
 
@@ -65,7 +66,11 @@ void CircularCameraMovement::Update() {
 
 bool CircularCameraMovement::ReadDrag(engine::Vector2& movement) const {
     movement = engine::Vector2(0.0f);
-    return false;
+    if (!engine::Input::touchscreenPresent()) return false;
+    const engine::TouchState& touch = engine::Input::primaryTouch();
+    if (!touch.isPressed) return false;
+    movement = touch.delta;
+    return true;
 }
 
 void CircularCameraMovement::MoveToInitialTransform() {
