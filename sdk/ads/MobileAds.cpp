@@ -1,19 +1,16 @@
 #include "sdk/ads/MobileAds.h"
 
+#include "sdk/common/ServiceSlot.h"
 #include "sdk/ads/DesktopMobileAds.h"
 
 namespace sdk {
 
 namespace {
-MobileAds* g_override = nullptr;
-}
+using Slot = ServiceSlot<MobileAds, DesktopMobileAds>;
+}  // namespace
 
-MobileAds& MobileAds::Current() {
-    if (g_override) return *g_override;
-    static DesktopMobileAds desktop;
-    return desktop;
-}
+MobileAds& MobileAds::Current() { return Slot::Get(); }
 
-void MobileAds::SetCurrent(MobileAds* service) { g_override = service; }
+void MobileAds::SetCurrent(MobileAds* service) { Slot::Set(service); }
 
 }  // namespace sdk

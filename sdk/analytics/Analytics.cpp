@@ -1,19 +1,16 @@
 #include "sdk/analytics/Analytics.h"
 
+#include "sdk/common/ServiceSlot.h"
 #include "sdk/analytics/DesktopAnalytics.h"
 
 namespace sdk {
 
 namespace {
-Analytics* g_override = nullptr;
-}
+using Slot = ServiceSlot<Analytics, DesktopAnalytics>;
+}  // namespace
 
-Analytics& Analytics::Current() {
-    if (g_override) return *g_override;
-    static DesktopAnalytics desktop;
-    return desktop;
-}
+Analytics& Analytics::Current() { return Slot::Get(); }
 
-void Analytics::SetCurrent(Analytics* service) { g_override = service; }
+void Analytics::SetCurrent(Analytics* service) { Slot::Set(service); }
 
 }  // namespace sdk

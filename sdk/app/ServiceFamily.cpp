@@ -1,12 +1,13 @@
 #include "sdk/app/ServiceFamily.h"
 
+#include "sdk/common/ServiceSlot.h"
 #include "sdk/app/DesktopServiceFamily.h"
 
 namespace sdk {
 
 namespace {
-ServiceFamily* g_override = nullptr;
-}
+using Slot = ServiceSlot<ServiceFamily, DesktopServiceFamily>;
+}  // namespace
 
 std::string DependencyStatusName(DependencyStatus status) {
     switch (status) {
@@ -18,12 +19,8 @@ std::string DependencyStatusName(DependencyStatus status) {
     return "UnavailableOther";
 }
 
-ServiceFamily& ServiceFamily::Current() {
-    if (g_override) return *g_override;
-    static DesktopServiceFamily desktop;
-    return desktop;
-}
+ServiceFamily& ServiceFamily::Current() { return Slot::Get(); }
 
-void ServiceFamily::SetCurrent(ServiceFamily* service) { g_override = service; }
+void ServiceFamily::SetCurrent(ServiceFamily* service) { Slot::Set(service); }
 
 }  // namespace sdk

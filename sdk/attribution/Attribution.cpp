@@ -1,19 +1,16 @@
 #include "sdk/attribution/Attribution.h"
 
+#include "sdk/common/ServiceSlot.h"
 #include "sdk/attribution/DesktopAttribution.h"
 
 namespace sdk {
 
 namespace {
-Attribution* g_override = nullptr;
-}
+using Slot = ServiceSlot<Attribution, DesktopAttribution>;
+}  // namespace
 
-Attribution& Attribution::Current() {
-    if (g_override) return *g_override;
-    static DesktopAttribution desktop;
-    return desktop;
-}
+Attribution& Attribution::Current() { return Slot::Get(); }
 
-void Attribution::SetCurrent(Attribution* service) { g_override = service; }
+void Attribution::SetCurrent(Attribution* service) { Slot::Set(service); }
 
 }  // namespace sdk

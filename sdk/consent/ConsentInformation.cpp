@@ -1,19 +1,16 @@
 #include "sdk/consent/ConsentInformation.h"
 
+#include "sdk/common/ServiceSlot.h"
 #include "sdk/consent/DesktopConsentInformation.h"
 
 namespace sdk {
 
 namespace {
-ConsentInformation* g_override = nullptr;
-}
+using Slot = ServiceSlot<ConsentInformation, DesktopConsentInformation>;
+}  // namespace
 
-ConsentInformation& ConsentInformation::Current() {
-    if (g_override) return *g_override;
-    static DesktopConsentInformation desktop;
-    return desktop;
-}
+ConsentInformation& ConsentInformation::Current() { return Slot::Get(); }
 
-void ConsentInformation::SetCurrent(ConsentInformation* service) { g_override = service; }
+void ConsentInformation::SetCurrent(ConsentInformation* service) { Slot::Set(service); }
 
 }  // namespace sdk

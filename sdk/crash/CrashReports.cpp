@@ -1,19 +1,16 @@
 #include "sdk/crash/CrashReports.h"
 
+#include "sdk/common/ServiceSlot.h"
 #include "sdk/crash/DesktopCrashReports.h"
 
 namespace sdk {
 
 namespace {
-CrashReports* g_override = nullptr;
-}
+using Slot = ServiceSlot<CrashReports, DesktopCrashReports>;
+}  // namespace
 
-CrashReports& CrashReports::Current() {
-    if (g_override) return *g_override;
-    static DesktopCrashReports desktop;
-    return desktop;
-}
+CrashReports& CrashReports::Current() { return Slot::Get(); }
 
-void CrashReports::SetCurrent(CrashReports* service) { g_override = service; }
+void CrashReports::SetCurrent(CrashReports* service) { Slot::Set(service); }
 
 }  // namespace sdk

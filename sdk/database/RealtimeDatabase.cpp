@@ -5,12 +5,13 @@
 #include <stdexcept>
 
 #include "sdk/database/DatabaseReference.h"
+#include "sdk/common/ServiceSlot.h"
 #include "sdk/database/DesktopRealtimeDatabase.h"
 
 namespace sdk {
 
 namespace {
-RealtimeDatabase* g_override = nullptr;
+using Slot = ServiceSlot<RealtimeDatabase, DesktopRealtimeDatabase>;
 constexpr char kPushChars[] = "-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
 }  // namespace
 
@@ -18,13 +19,9 @@ RealtimeDatabase::RealtimeDatabase() : handle_(std::make_shared<RealtimeDatabase
 
 RealtimeDatabase::~RealtimeDatabase() { *handle_ = nullptr; }
 
-RealtimeDatabase& RealtimeDatabase::DefaultInstance() {
-    if (g_override) return *g_override;
-    static DesktopRealtimeDatabase desktop;
-    return desktop;
-}
+RealtimeDatabase& RealtimeDatabase::DefaultInstance() { return Slot::Get(); }
 
-void RealtimeDatabase::SetCurrent(RealtimeDatabase* service) { g_override = service; }
+void RealtimeDatabase::SetCurrent(RealtimeDatabase* service) { Slot::Set(service); }
 
 DatabaseReference RealtimeDatabase::RootReference() { return DatabaseReference(handle_, {}); }
 

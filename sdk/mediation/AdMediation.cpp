@@ -1,19 +1,16 @@
 #include "sdk/mediation/AdMediation.h"
 
+#include "sdk/common/ServiceSlot.h"
 #include "sdk/mediation/DesktopAdMediation.h"
 
 namespace sdk {
 
 namespace {
-AdMediation* g_override = nullptr;
-}
+using Slot = ServiceSlot<AdMediation, DesktopAdMediation>;
+}  // namespace
 
-AdMediation& AdMediation::Current() {
-    if (g_override) return *g_override;
-    static DesktopAdMediation desktop;
-    return desktop;
-}
+AdMediation& AdMediation::Current() { return Slot::Get(); }
 
-void AdMediation::SetCurrent(AdMediation* service) { g_override = service; }
+void AdMediation::SetCurrent(AdMediation* service) { Slot::Set(service); }
 
 }  // namespace sdk

@@ -2,21 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sdk/common/ServiceSlot.h"
 #include "sdk/remoteconfig/DesktopRemoteConfig.h"
 
 namespace sdk {
 
 namespace {
-RemoteConfig* g_override = nullptr;
-}
+using Slot = ServiceSlot<RemoteConfig, DesktopRemoteConfig>;
+}  // namespace
 
-RemoteConfig& RemoteConfig::Current() {
-    if (g_override) return *g_override;
-    static DesktopRemoteConfig desktop;
-    return desktop;
-}
+RemoteConfig& RemoteConfig::Current() { return Slot::Get(); }
 
-void RemoteConfig::SetCurrent(RemoteConfig* service) { g_override = service; }
+void RemoteConfig::SetCurrent(RemoteConfig* service) { Slot::Set(service); }
 
 std::string RemoteConfig::DefaultText(const ConfigDefault& value) {
     if (const auto* s = std::get_if<std::string>(&value)) return *s;

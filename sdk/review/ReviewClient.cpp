@@ -1,12 +1,13 @@
 #include "sdk/review/ReviewClient.h"
 
+#include "sdk/common/ServiceSlot.h"
 #include "sdk/review/DesktopReviewClient.h"
 
 namespace sdk {
 
 namespace {
-ReviewClient* g_override = nullptr;
-}
+using Slot = ServiceSlot<ReviewClient, DesktopReviewClient>;
+}  // namespace
 
 std::string_view ReviewErrorCodeName(ReviewErrorCode code) {
     switch (code) {
@@ -19,12 +20,8 @@ std::string_view ReviewErrorCodeName(ReviewErrorCode code) {
     return "InvalidRequest";
 }
 
-ReviewClient& ReviewClient::Current() {
-    if (g_override) return *g_override;
-    static DesktopReviewClient desktop;
-    return desktop;
-}
+ReviewClient& ReviewClient::Current() { return Slot::Get(); }
 
-void ReviewClient::SetCurrent(ReviewClient* service) { g_override = service; }
+void ReviewClient::SetCurrent(ReviewClient* service) { Slot::Set(service); }
 
 }  // namespace sdk

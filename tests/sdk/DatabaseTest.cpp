@@ -11,12 +11,6 @@ namespace {
 
 class DatabaseTest : public SdkFixture {
 protected:
-    template <class T>
-    sdk::Task<T> Await(sdk::Task<T> t) {
-        for (int i = 0; i < 10 && !t.IsCompleted(); ++i) Frames(1);
-        EXPECT_TRUE(t.IsCompleted());
-        return t;
-    }
     std::vector<std::string> Names(const sdk::DataSnapshot& s) {
         std::vector<std::string> out;
         for (const auto& child : s.Children()) out.push_back(child.Child("playerName").Value().get<std::string>());

@@ -11,12 +11,6 @@ protected:
     const std::map<std::string, sdk::ConfigDefault> defaults{{"min_no_ad_time", 30.0},
                                                              {"rating_prompt_1", std::int64_t{1}},
                                                              {"share_link", std::string()}};
-    template <class T>
-    sdk::Task<T> Await(sdk::Task<T> t) {
-        for (int i = 0; i < 10 && !t.IsCompleted(); ++i) Frames(1);
-        EXPECT_TRUE(t.IsCompleted());
-        return t;
-    }
 };
 
 TEST_F(RemoteConfigTest, MissingFileIsAFailedFetchAndDefaultsStay) {

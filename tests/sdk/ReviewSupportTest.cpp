@@ -9,15 +9,7 @@
 
 namespace {
 
-class ReviewSupportTest : public SdkFixture {
-protected:
-    template <class T>
-    sdk::Task<T> Await(sdk::Task<T> t) {
-        for (int i = 0; i < 10 && !t.IsCompleted(); ++i) Frames(1);
-        EXPECT_TRUE(t.IsCompleted());
-        return t;
-    }
-};
+class ReviewSupportTest : public SdkFixture {};
 
 TEST_F(ReviewSupportTest, DesktopReviewEndsAtOnceWithoutACard) {
     sdk::DesktopReviewClient review;

@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/FakePlatformBridge.h"
 #include "engine/storage/DataFolder.h"
+#include "sdk/common/Task.h"
 
 // A frame loop for answers to arrive on, a data folder of its own, and a fake device clock.
 class SdkFixture : public ::testing::Test {
@@ -33,6 +34,13 @@ protected:
 
     void Frames(int n = 1) { engine.RunFrames(n); }
     void Seconds(double s) { engine.RunSeconds(s); }
+    // Runs frames until the task completes (a few at most).
+    template <class T>
+    sdk::Task<T> Await(sdk::Task<T> t) {
+        for (int i = 0; i < 10 && !t.IsCompleted(); ++i) Frames(1);
+        EXPECT_TRUE(t.IsCompleted());
+        return t;
+    }
 
     std::string File(const std::string& name) const { return (folder / name).string(); }
     void WriteFile(const std::string& name, const std::string& text) const { std::ofstream(File(name)) << text; }
