@@ -25,11 +25,10 @@ GameObject* Prefab::Prototype(Scene& scene) const {
 Scene::Scene(Engine* engine) : engine_(engine) {}
 
 Scene::~Scene() {
-    // Tear down without callbacks into half-destroyed state: mark everything dead first.
-    for (auto& o : objects_) {
-        for (auto& c : o->components_) c->MarkDead();
-        o->MarkDead();
-    }
+    // Every object goes the normal way, so components unsubscribe from anything that outlives them.
+    for (const auto& o : objects_)
+        if (o->IsAlive() && !o->transform()->parent()) Destroy(o.get());
+    ProcessDestroys();
     for (auto& r : routines_)
         if (r->handle) r->handle.destroy();
 }

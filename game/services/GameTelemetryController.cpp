@@ -5,6 +5,8 @@
 #include "engine/core/Singleton.h"
 #include "game/core/CustomLogger.h"
 #include "game/core/ReleaseController.h"
+#include "sdk/analytics/Analytics.h"
+#include "sdk/crash/CrashReports.h"
 
 namespace game {
 
@@ -15,7 +17,7 @@ void GameTelemetryController::Awake() {
 
 void GameTelemetryController::LogEvent(const std::string& eventName, const std::vector<AnalyticsParameter>& parameters) {
     if (analyticsEnabled) {
-        if (backend) backend->LogEvent(eventName, parameters);
+        sdk::Analytics::Current().LogEvent(eventName, parameters);
         return;
     }
     CustomLogger::Log("GameTelemetryController", "[Analytics Disabled] Event '" + eventName + "' not logged.");
@@ -23,7 +25,7 @@ void GameTelemetryController::LogEvent(const std::string& eventName, const std::
 
 void GameTelemetryController::CrashReportLog(const std::string& message) {
     if (crashReportingEnabled) {
-        if (backend) backend->CrashLog(message);
+        sdk::CrashReports::Current().Log(message);
         return;
     }
     // Straight to the console: going through the logger would come back here.
@@ -33,7 +35,7 @@ void GameTelemetryController::CrashReportLog(const std::string& message) {
 
 void GameTelemetryController::CrashReportLogException(const std::string& message) {
     if (crashReportingEnabled) {
-        if (backend) backend->CrashException(message);
+        sdk::CrashReports::Current().LogException({message, {}});
         return;
     }
     CustomLogger::Log("GameTelemetryController",
@@ -45,7 +47,7 @@ void GameTelemetryController::SetCrashReportCustomKey(const std::string& key, co
         CustomLogger::Log("GameTelemetryController", "Crash reporting disabled; custom key '" + key + "' not set.");
         return;
     }
-    if (backend) backend->CrashCustomKey(key, value.value_or("null"));
+    sdk::CrashReports::Current().SetCustomKey(key, value.value_or("null"));
 }
 
 }  // namespace game

@@ -1,12 +1,10 @@
 #pragma once
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "game/services/AnalyticsParameter.h"
-#include "game/services/TelemetryBackend.h"
 
 namespace game {
 
@@ -14,8 +12,6 @@ namespace game {
 class GameTelemetryController : public engine::Component {
 public:
     static inline engine::Ref<GameTelemetryController> Instance;
-    // The services behind the gate (shared by every controller of the process).
-    static inline std::shared_ptr<TelemetryBackend> backend;
 
     bool analyticsEnabled = true;
     bool crashReportingEnabled = true;

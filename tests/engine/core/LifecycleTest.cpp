@@ -190,6 +190,21 @@ TEST_F(LifecycleTest, ObjectKeptAcrossReloadSurvivesAndTheSceneCopyDestroysItsel
     EXPECT_EQ(engine.scene().FindObjectsOfType<Kept>().size(), 1u);
 }
 
+TEST(EngineTeardownTest, EveryObjectIsDisabledAndDestroyedWithTheEngineEvenKeptOnes) {
+    g_calls.clear();
+    {
+        Engine engine;
+        engine.LoadScene([](Scene& s) {
+            GameObject* kept = s.CreateGameObject("Kept");
+            AddRecorder(kept, "k");
+            s.DontDestroyOnLoad(kept);
+        });
+        engine.Step(1.0 / 60);
+        g_calls.clear();
+    }
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"k.OnDisable", "k.OnDestroy"}));
+}
+
 TEST_F(LifecycleTest, ReparentingKeepsTheWorldPose) {
     engine.LoadScene([](Scene&) {});
     Scene& s = engine.scene();

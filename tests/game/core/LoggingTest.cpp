@@ -1,26 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 
 #include "engine/core/Engine.h"
 #include "game/core/CustomLogger.h"
 #include "game/core/EnableChildrenIfTesting.h"
 #include "game/core/ReleaseController.h"
 #include "game/services/GameTelemetryController.h"
+#include "sdk/common/ScopedService.h"
+#include "sdk/crash/FakeCrashReports.h"
 #include "tests/support/LogCapture.h"
 
 using namespace game;
 
 namespace {
-
-class RecordingBackend : public TelemetryBackend {
-public:
-    std::vector<std::string> crashLines, events, exceptions;
-    void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>&) override { events.push_back(name); }
-    void CrashLog(const std::string& m) override { crashLines.push_back(m); }
-    void CrashException(const std::string& m) override { exceptions.push_back(m); }
-    void CrashCustomKey(const std::string&, const std::string&) override {}
-};
 
 struct Switches {
     bool controller;
@@ -32,8 +24,6 @@ struct Switches {
 class LoggingTest : public ::testing::TestWithParam<Switches> {
 protected:
     void SetUp() override {
-        backend = std::make_shared<RecordingBackend>();
-        GameTelemetryController::backend = backend;
         const Switches p = GetParam();
         engine.LoadScene([p](engine::Scene& s) {
             if (p.controller) s.CreateGameObject("Release")->AddComponent<ReleaseController>()->isRelease = p.isRelease;
@@ -42,9 +32,9 @@ protected:
                     p.crashReporting;
         });
     }
-    void TearDown() override { GameTelemetryController::backend.reset(); }
+    sdk::FakeCrashReports crash;
+    sdk::ScopedService<sdk::CrashReports> crashSlot{crash};
     engine::Engine engine;
-    std::shared_ptr<RecordingBackend> backend;
 };
 
 TEST_P(LoggingTest, LineGoesToConsoleAndCrashLogByReleaseSwitchAndTelemetry) {
@@ -59,10 +49,11 @@ TEST_P(LoggingTest, LineGoesToConsoleAndCrashLogByReleaseSwitchAndTelemetry) {
     std::vector<std::string> got;
     for (const auto& l : console.lines) got.push_back(l.text);
     EXPECT_EQ(got, expectedConsole);
-    if (p.telemetry && p.crashReporting)
-        EXPECT_EQ(backend->crashLines, std::vector<std::string>{"[Caller] "});
-    else
-        EXPECT_TRUE(backend->crashLines.empty());
+    if (p.telemetry && p.crashReporting) {
+        EXPECT_EQ(crash.logs, std::vector<std::string>{"[Caller] "});
+    } else {
+        EXPECT_TRUE(crash.logs.empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ByReleaseAndTelemetry, LoggingTest,

@@ -1,0 +1,28 @@
+#include "game/services/GlobalExceptionHandler.h"
+
+#include "game/services/GameTelemetryController.h"
+
+namespace game {
+
+void GlobalExceptionHandler::OnEnable() {
+    Unsubscribe();
+    token_ = engine::Debug::logMessageReceived().Subscribe(
+        [this](const std::string& text, const std::string& stack, engine::LogType type) { HandleLog(text, stack, type); });
+}
+
+void GlobalExceptionHandler::OnDisable() { Unsubscribe(); }
+void GlobalExceptionHandler::OnDestroy() { Unsubscribe(); }
+
+void GlobalExceptionHandler::Unsubscribe() {
+    if (token_ != 0) engine::Debug::logMessageReceived().Unsubscribe(token_);
+    token_ = 0;
+}
+
+void GlobalExceptionHandler::HandleLog(const std::string& logString, const std::string& stackTrace,
+                                       engine::LogType type) {
+    if (type != engine::LogType::Exception) return;
+    if (GameTelemetryController* telemetry = GameTelemetryController::Instance.get())
+        telemetry->CrashReportLogException(logString + "\n" + stackTrace);
+}
+
+}  // namespace game
