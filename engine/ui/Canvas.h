@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Types.h"
+#include "engine/render/Ray.h"
+
+namespace engine {
+
+// The root of an interface layer. A screen-space canvas is drawn over the 3D view in screen
+// pixels: it places itself at the screen's centre, scaled by its CanvasScaler, and its
+// RectTransform spans the screen. A world-space canvas is an object of the 3D scene, drawn by
+// the cameras; pointer input reaches it along the ray its eventCamera gives for a screen point.
+// A nested canvas with overrideSorting is drawn and hit-tested on its own, at its sortingOrder.
+class Canvas : public Component {
+public:
+    enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    int sortingOrder = 0;
+    bool overrideSorting = false;
+    // World space: the ray through a screen point of the camera that shows this canvas (none:
+    // the canvas takes no pointer input). Wired by the scene, typically to Camera::ScreenPointToRay.
+    std::function<bool(const Vector2& screenPoint, Ray& ray)> eventCamera;
+
+    bool isRootCanvas() const;
+    Canvas* rootCanvas() const;
+    // The unit this canvas is drawn in: itself when root or sorting on its own, else its parent's.
+    const Canvas* sortingCanvas() const;
+    // Screen pixels per canvas unit (screen space), from the CanvasScaler on this object.
+    float scaleFactor() const;
+    bool ScreenPointToRay(const Vector2& screenPoint, Ray& ray) const;
+    // Glyph raster resolution for texts of this canvas, in pixels per canvas unit.
+    float textPixelsPerUnit() const;
+
+    // Screen-space root canvases follow the screen: centre, scale and size.
+    void PlaceOnScreen(int screenWidth, int screenHeight);
+
+    // Enabled canvases, in the order they were enabled first.
+    static std::vector<Canvas*> ActiveCanvases();
+    std::uint64_t registrationOrder() const { return order_; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::uint64_t order_ = 0;
+    float currentScale_ = 1.0f;
+};
+
+} // namespace engine

@@ -1,0 +1,31 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/core/GameObject.h"
+
+#include <vector>
+
+namespace engine {
+
+void CanvasGroup::Apply(const GameObject& object, Effect& effect) {
+    for (const auto& c : object.components()) {
+        auto* group = dynamic_cast<CanvasGroup*>(c.get());
+        if (!group || !group->IsAlive() || !group->enabled()) continue;
+        if (group->ignoreParentGroups) {
+            effect = Effect{group->alpha, group->interactable, group->blocksRaycasts};
+        } else {
+            effect.alpha *= group->alpha;
+            effect.interactable = effect.interactable && group->interactable;
+            effect.blocksRaycasts = effect.blocksRaycasts && group->blocksRaycasts;
+        }
+    }
+}
+
+CanvasGroup::Effect CanvasGroup::Resolve(const GameObject& object) {
+    std::vector<const GameObject*> chain;
+    for (const Transform* t = object.transform(); t; t = t->parent()) chain.push_back(t->gameObject());
+    Effect effect;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) Apply(**it, effect);
+    return effect;
+}
+
+} // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+namespace engine {
+
+class Texture2D;
+
+// The shared glyph atlas of the text pipeline as a texture the renderer can draw: white, with
+// the glyph coverage as alpha, rows bottom to top like every Texture2D. Copied again whenever new
+// glyphs were rasterised.
+class GlyphTexture {
+public:
+    static std::shared_ptr<Texture2D> Shared();
+    // Brings the texture up to date with the atlas (cheap when nothing changed).
+    static void Sync();
+};
+
+} // namespace engine

@@ -1,0 +1,40 @@
+#include "engine/ui/Text.h"
+
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GlyphTexture.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+void Text::SyncBlock() {
+    if (const RectTransform* rt = rectTransform()) {
+        const Rect r = rt->rect();
+        block_.SetRect(r.position(), r.size());
+    }
+    block_.SetColor(glm::vec4(color.r, color.g, color.b, color.a));
+    const Canvas* c = canvas();
+    block_.SetPixelsPerUnit(c ? c->textPixelsPerUnit() : 1.0f);
+}
+
+std::shared_ptr<Texture> Text::mainTexture() const { return GlyphTexture::Shared(); }
+
+void Text::PopulateMesh(UiMeshBuilder& mesh) { AppendGlyphQuads(mesh); }
+
+int Text::FindIntersectingLink(const Vector2& screenPoint) {
+    const RectTransform* rt = rectTransform();
+    if (!rt) return -1;
+    Vector2 local;
+    if (!RectTransform::ScreenPointToLocalPointInRectangle(*rt, screenPoint, local)) return -1;
+    SyncBlock();
+    block_.UpdateIfNeeded();
+    return block_.FindIntersectingLink(local);
+}
+
+std::optional<std::string> Text::LinkIdAt(const Vector2& screenPoint) {
+    const int index = FindIntersectingLink(screenPoint);
+    if (index < 0) return std::nullopt;
+    return block_.GetTextInfo().linkInfo[static_cast<size_t>(index)].id;
+}
+
+} // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/Rect.h"
+#include "engine/ui/UiMeshBuilder.h"
+
+namespace engine {
+
+class Texture;
+class Material;
+
+// One draw of interface triangles: a range of the list's indices with one texture, one material
+// and one clip rectangle. Screen batches are in screen pixels (origin lower left, drawn over the
+// 3D view with an orthographic projection, in list order, blended, without depth); world batches
+// are in world units and belong to the 3D view of the cameras whose culling mask has `layer`.
+struct UiDrawBatch {
+    std::shared_ptr<Texture> texture;    // none: plain white
+    std::shared_ptr<Material> material;  // none: the default interface material (texture times vertex colour)
+    bool clip = false;
+    Rect clipRect;                       // screen pixels, when clip
+    int layer = 0;
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+};
+
+// Everything the interface draws this frame, for the renderer to consume. Texture colours are
+// straight (not premultiplied) alpha; texts draw from the glyph texture (white, alpha = coverage).
+class UiDrawList {
+public:
+    std::vector<UiVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<UiDrawBatch> screenBatches;
+    std::vector<UiDrawBatch> worldBatches;
+
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+        screenBatches.clear();
+        worldBatches.clear();
+    }
+    // Appends a mesh transformed by `matrix` with its colours multiplied by `factor`, merging into
+    // the last batch of the list when texture, material, clip and layer match.
+    void Append(bool world, const UiMeshBuilder& mesh, const Matrix4& matrix, const Color& factor,
+                const std::shared_ptr<Texture>& texture, const std::shared_ptr<Material>& material, bool clip,
+                const Rect& clipRect, int layer);
+    std::size_t QuadCount() const { return indices.size() / 6; }
+};
+
+} // namespace engine

@@ -1,0 +1,403 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GlyphTexture.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/PointerHandlers.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/WorldText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+template <class H>
+bool HasHandler(const GameObject* object) {
+    for (const auto& c : object->components()) {
+        if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
+        if (dynamic_cast<H*>(c.get())) return true;
+    }
+    return false;
+}
+
+// The first object from `object` up through its parents with an enabled handler of kind H.
+template <class H>
+GameObject* FindHandler(GameObject* object) {
+    for (Transform* t = object ? object->transform() : nullptr; t; t = t->parent()) {
+        if (HasHandler<H>(t->gameObject())) return t->gameObject();
+    }
+    return nullptr;
+}
+
+// Calls f on every enabled handler of kind H on the object (a snapshot: handlers may change the
+// object's components). Returns whether there was one.
+template <class H, class F>
+bool Execute(GameObject* object, F&& f) {
+    if (!object || !object->IsAlive()) return false;
+    std::vector<Ref<Component>> handlers;
+    for (const auto& c : object->components()) {
+        if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
+        if (dynamic_cast<H*>(c.get())) handlers.emplace_back(c.get());
+    }
+    for (const auto& h : handlers) {
+        if (!h || !h->isActiveAndEnabled()) continue;
+        Guarded([&] { f(*dynamic_cast<H*>(h.get())); });
+    }
+    return !handlers.empty();
+}
+
+Rect ScreenRectOf(const RectTransform& rt) {
+    Vector3 corners[4];
+    rt.GetWorldCorners(corners);
+    Vector2 lo(corners[0]), hi(corners[0]);
+    for (const Vector3& c : corners) {
+        lo = glm::min(lo, Vector2(c));
+        hi = glm::max(hi, Vector2(c));
+    }
+    return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+    const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
+bool Inside(const Rect& r, const Vector2& p) { return p.x >= r.xMin() && p.x <= r.xMax() && p.y >= r.yMin() && p.y <= r.yMax(); }
+
+} // namespace
+
+UiSystem* UiSystem::Current() {
+    Engine* engine = Engine::Current();
+    return engine ? engine->GetSystem<UiSystem>() : nullptr;
+}
+
+bool UiSystem::IsPointerOverUI() {
+    const UiSystem* ui = Current();
+    return ui && ui->IsPointerOverGameObject();
+}
+
+bool UiSystem::IsPointerOverGameObject() const { return static_cast<bool>(data_.pointerEnter); }
+
+void UiSystem::SetPointerState(const PointerState& state) {
+    pending_ = state;
+    hasPending_ = true;
+}
+
+void UiSystem::OnFrameStart() {
+    if (!hasPending_) return;
+    ProcessPointer(pending_);
+}
+
+void UiSystem::OnRender() { BuildDrawList(); }
+
+void UiSystem::OnSceneUnload() {
+    data_ = PointerEventData{};
+    hovered_.clear();
+    selected_.reset();
+    pressed_ = false;
+    units_.clear();
+    unitCount_ = 0;
+    drawList_.Clear();
+}
+
+Vector2 UiSystem::ToScreen(const PointerState& state) const {
+    // A pointer measured on a window of another size than the drawable (high-density screens).
+    Vector2 p = state.position;
+    if (state.screenWidth > 0 && state.screenHeight > 0) {
+        p.x *= static_cast<float>(Screen::width()) / static_cast<float>(state.screenWidth);
+        p.y *= static_cast<float>(Screen::height()) / static_cast<float>(state.screenHeight);
+    }
+    return p;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout and the element lists
+
+void UiSystem::UpdateLayout() { Collect(); }
+
+void UiSystem::Collect() {
+    unitCount_ = 0;
+    const int w = Screen::width(), h = Screen::height();
+    for (Canvas* canvas : Canvas::ActiveCanvases()) {
+        if (canvas->sortingCanvas() != canvas) continue;
+        if (canvas->isRootCanvas()) canvas->PlaceOnScreen(w, h);
+        if (unitCount_ == units_.size()) units_.emplace_back();
+        Unit& unit = units_[unitCount_++];
+        unit.canvas = canvas;
+        unit.world = canvas->rootCanvas()->renderMode == Canvas::RenderMode::WorldSpace;
+        unit.sortingOrder = canvas->sortingOrder;
+        unit.order = canvas->registrationOrder();
+        unit.layer = canvas->gameObject()->layer();
+        unit.elements.clear();
+        CanvasGroup::Effect effect;
+        if (const Transform* parent = canvas->gameObject()->transform()->parent())
+            effect = CanvasGroup::Resolve(*parent->gameObject());
+        Traverse(canvas->gameObject(), unit, effect, false, Rect());
+    }
+    std::stable_sort(units_.begin(), units_.begin() + static_cast<std::ptrdiff_t>(unitCount_),
+                     [](const Unit& a, const Unit& b) {
+                         if (a.world != b.world) return a.world;  // world canvases before the overlay
+                         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+                         return a.order < b.order;
+                     });
+}
+
+void UiSystem::Traverse(GameObject* object, Unit& unit, CanvasGroup::Effect effect, bool clip, Rect clipRect) {
+    if (!object->activeSelf()) return;
+    if (object != unit.canvas->gameObject()) {
+        if (const Canvas* nested = object->GetComponent<Canvas>(); nested && nested->enabled() && nested->overrideSorting)
+            return;  // drawn as a unit of its own
+    }
+    CanvasGroup::Apply(*object, effect);
+    RectTransform* rt = object->GetComponent<RectTransform>();
+    if (rt) rt->SyncLayout();
+    bool masks = false;
+    for (const auto& c : object->components()) {
+        if (!c->IsAlive() || !c->enabled()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) unit.elements.push_back(Element{g, effect, clip, clipRect});
+        else if (auto* s = dynamic_cast<Selectable*>(c.get())) s->ApplyTint();
+        else if (dynamic_cast<RectMask2D*>(c.get())) masks = true;
+    }
+    if (masks && rt && !unit.world) {
+        const Rect own = ScreenRectOf(*rt);
+        clipRect = clip ? Intersect(clipRect, own) : own;
+        clip = true;
+    }
+    for (Transform* child : object->transform()->children()) Traverse(child->gameObject(), unit, effect, clip, clipRect);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hit tests
+
+void UiSystem::RaycastAll(const Vector2& screenPoint, std::vector<UiRaycastResult>& results) {
+    results.clear();
+    Collect();
+    auto accepts = [](const Element& e) {
+        return e.graphic->IsAlive() && e.graphic->isActiveAndEnabled() && e.graphic->raycastTarget &&
+               e.effect.blocksRaycasts;
+    };
+    // Screen-space units, top-most first.
+    for (std::size_t u = unitCount_; u-- > 0;) {
+        const Unit& unit = units_[u];
+        if (unit.world) continue;
+        for (auto it = unit.elements.rbegin(); it != unit.elements.rend(); ++it) {
+            if (!accepts(*it)) continue;
+            if (it->clip && !Inside(it->clipRect, screenPoint)) continue;
+            const RectTransform* rt = it->graphic->rectTransform();
+            if (!rt) continue;
+            Vector2 local;
+            if (!RectTransform::ScreenPointToLocalPointInRectangle(*rt, screenPoint, local)) continue;
+            if (!Inside(rt->rect(), local) || !it->graphic->IsRaycastLocationValid(local)) continue;
+            results.push_back(UiRaycastResult{it->graphic->gameObject(), it->graphic, unit.canvas, 0.0f});
+        }
+    }
+    // World-space units below the overlay, nearest first.
+    const std::size_t firstWorld = results.size();
+    for (std::size_t u = unitCount_; u-- > 0;) {
+        const Unit& unit = units_[u];
+        if (!unit.world) continue;
+        Ray ray;
+        if (!unit.canvas->ScreenPointToRay(screenPoint, ray)) continue;
+        for (auto it = unit.elements.rbegin(); it != unit.elements.rend(); ++it) {
+            if (!accepts(*it)) continue;
+            const RectTransform* rt = it->graphic->rectTransform();
+            if (!rt) continue;
+            Vector2 local;
+            float distance = 0;
+            if (!RectTransform::RayToLocalPoint(*rt, ray, local, &distance)) continue;
+            if (!Inside(rt->rect(), local) || !it->graphic->IsRaycastLocationValid(local)) continue;
+            results.push_back(UiRaycastResult{it->graphic->gameObject(), it->graphic, unit.canvas, distance});
+        }
+    }
+    std::stable_sort(results.begin() + static_cast<std::ptrdiff_t>(firstWorld), results.end(),
+                     [](const UiRaycastResult& a, const UiRaycastResult& b) { return a.distance < b.distance; });
+}
+
+GameObject* UiSystem::RaycastTop(const Vector2& screenPoint) {
+    RaycastAll(screenPoint, hits_);
+    return hits_.empty() ? nullptr : hits_.front().gameObject.get();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pointer events
+
+void UiSystem::HandleEnterExit(GameObject* newEnter) {
+    GameObject* old = data_.pointerEnter.get();
+    if (!newEnter || !old) {
+        for (auto it = hovered_.rbegin(); it != hovered_.rend(); ++it)
+            if (*it) Execute<IPointerExitHandler>(it->get(), [&](IPointerExitHandler& h) { h.OnPointerExit(data_); });
+        hovered_.clear();
+        data_.pointerEnter.reset();
+        if (!newEnter) return;
+    }
+    if (old == newEnter) return;
+    // Leave up to the common ancestor, enter from it down to the new element.
+    const Transform* common = nullptr;
+    if (old) {
+        for (const Transform* a = old->transform(); a && !common; a = a->parent())
+            for (const Transform* b = newEnter->transform(); b; b = b->parent())
+                if (a == b) {
+                    common = a;
+                    break;
+                }
+        for (Transform* t = old->transform(); t && t != common; t = t->parent()) {
+            GameObject* o = t->gameObject();
+            Execute<IPointerExitHandler>(o, [&](IPointerExitHandler& h) { h.OnPointerExit(data_); });
+            std::erase_if(hovered_, [o](const Ref<GameObject>& r) { return !r || r.get() == o; });
+        }
+    }
+    data_.pointerEnter = newEnter;
+    std::vector<GameObject*> entered;
+    for (Transform* t = newEnter->transform(); t && t != common; t = t->parent()) entered.push_back(t->gameObject());
+    for (GameObject* o : entered) {
+        Execute<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data_); });
+        hovered_.emplace_back(o);
+    }
+}
+
+void UiSystem::SetSelectedGameObject(GameObject* object) {
+    if (selected_.get() == object) return;
+    GameObject* old = selected_.get();
+    selected_ = object;
+    if (old) Execute<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); });
+}
+
+void UiSystem::ProcessPointer(const PointerState& state) {
+    const Vector2 position = ToScreen(state);
+    const bool pressedNow = state.pressed && !pressed_;
+    const bool releasedNow = !state.pressed && pressed_;
+    data_.pointerId = state.pointerId;
+    data_.delta = pressedNow ? Vector2(0.0f) : position - data_.position;
+    data_.position = position;
+    pressed_ = state.pressed;
+    data_.used = false;
+
+    // A touch is over the interface only while it lasts.
+    GameObject* current = (state.pressed || releasedNow) ? RaycastTop(position) : nullptr;
+    data_.currentRaycast = current;
+    data_.currentCanvas = hits_.empty() || !current ? nullptr : hits_.front().canvas;
+
+    if (pressedNow) {
+        data_.eligibleForClick = true;
+        data_.dragging = false;
+        data_.useDragThreshold = true;
+        data_.pressPosition = position;
+        data_.pressCanvas = data_.currentCanvas;
+        HandleEnterExit(current);
+        SetSelectedGameObject(FindHandler<IDeselectHandler>(current));
+        GameObject* press = nullptr;
+        if (GameObject* down = FindHandler<IPointerDownHandler>(current)) {
+            Execute<IPointerDownHandler>(down, [&](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+            press = down;
+        } else {
+            press = FindHandler<IPointerClickHandler>(current);
+        }
+        data_.pointerPress = press;
+        data_.rawPointerPress = current;
+        data_.pointerClick = FindHandler<IPointerClickHandler>(current);
+        data_.pointerDrag = FindHandler<IDragHandler>(current);
+        if (data_.pointerDrag)
+            Execute<IInitializePotentialDragHandler>(data_.pointerDrag.get(), [&](IInitializePotentialDragHandler& h) {
+                h.OnInitializePotentialDrag(data_);
+            });
+        return;
+    }
+
+    if (releasedNow) {
+        Execute<IPointerUpHandler>(data_.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+        GameObject* clickHandler = FindHandler<IPointerClickHandler>(current);
+        if (data_.pointerClick && data_.pointerClick.get() == clickHandler && data_.eligibleForClick) {
+            const float now = Time::unscaledTime();
+            data_.clickCount = (now - data_.clickTime < 0.3f) ? data_.clickCount + 1 : 1;
+            data_.clickTime = now;
+            Execute<IPointerClickHandler>(clickHandler, [&](IPointerClickHandler& h) { h.OnPointerClick(data_); });
+        }
+        if (data_.pointerDrag && data_.dragging)
+            Execute<IEndDragHandler>(data_.pointerDrag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(data_); });
+        data_.eligibleForClick = false;
+        data_.dragging = false;
+        data_.pointerPress.reset();
+        data_.rawPointerPress.reset();
+        data_.pointerClick.reset();
+        data_.pointerDrag.reset();
+        HandleEnterExit(nullptr);
+        return;
+    }
+
+    if (!state.pressed) return;
+    HandleEnterExit(current);
+    const bool moving = data_.delta != Vector2(0.0f);
+    if (data_.pointerDrag && !data_.dragging && moving) {
+        const Vector2 travel = position - data_.pressPosition;
+        if (!data_.useDragThreshold || glm::dot(travel, travel) >= pixelDragThreshold * pixelDragThreshold) {
+            Execute<IBeginDragHandler>(data_.pointerDrag.get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(data_); });
+            data_.dragging = true;
+        }
+    }
+    if (data_.dragging && moving && data_.pointerDrag) {
+        // A drag takes the press away from a different element: it gets its up and no click.
+        if (data_.pointerPress && data_.pointerPress != data_.pointerDrag) {
+            Execute<IPointerUpHandler>(data_.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+            data_.eligibleForClick = false;
+            data_.pointerPress.reset();
+            data_.rawPointerPress.reset();
+        }
+        Execute<IDragHandler>(data_.pointerDrag.get(), [&](IDragHandler& h) { h.OnDrag(data_); });
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text entry
+
+void UiSystem::FeedText(std::string_view utf8) {
+    if (GameObject* s = selected_.get())
+        if (auto* field = s->GetComponent<InputField>()) field->InsertText(utf8);
+}
+
+void UiSystem::FeedKey(UiKey key) {
+    if (GameObject* s = selected_.get())
+        if (auto* field = s->GetComponent<InputField>()) field->HandleKey(key);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+void UiSystem::BuildDrawList() {
+    Collect();
+    drawList_.Clear();
+    for (std::size_t u = 0; u < unitCount_; ++u) {
+        const Unit& unit = units_[u];
+        for (const Element& e : unit.elements) {
+            Graphic* g = e.graphic;
+            if (!g->IsAlive() || !g->isActiveAndEnabled()) continue;
+            const float alpha = e.effect.alpha * g->alphaMultiplier * g->tint.a;
+            if (alpha <= 0.0f) continue;
+            mesh_.Clear();
+            Guarded([&] { g->PopulateMesh(mesh_); });
+            const Color factor(g->tint.r, g->tint.g, g->tint.b, alpha);
+            drawList_.Append(unit.world, mesh_, g->gameObject()->transform()->localToWorldMatrix(), factor,
+                             g->mainTexture(), g->material, e.clip, e.clipRect, g->gameObject()->layer());
+        }
+    }
+    for (WorldText* text : WorldText::ActiveTexts()) {
+        mesh_.Clear();
+        Guarded([&] { text->PopulateMesh(mesh_); });
+        drawList_.Append(true, mesh_, text->gameObject()->transform()->localToWorldMatrix(), Color(1, 1, 1, 1),
+                         GlyphTexture::Shared(), nullptr, false, Rect(), text->gameObject()->layer());
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Rect.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/PointerState.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+class Graphic;
+
+struct UiRaycastResult {
+    Ref<GameObject> gameObject;
+    Graphic* graphic = nullptr;
+    Canvas* canvas = nullptr;
+    float distance = 0.0f;  // world-space canvases: along the event ray
+};
+
+// The interface's frame work: places the canvases, keeps the rect transforms laid out, turns the
+// pointer state it is fed into pointer events (touch rules: elements are entered when the touch
+// begins or moves onto them and left when it ends), and builds the draw list for the renderer.
+// Add it to the engine before the renderer's system, so the list is built before it is drawn.
+class UiSystem : public EngineSystem {
+public:
+    static UiSystem* Current();
+
+    // The pointer as it is now; taken at the start of the next frame.
+    void SetPointerState(const PointerState& state);
+    // Processes a pointer state at once (the frame start does this with the latest state).
+    void ProcessPointer(const PointerState& state);
+    // Text typed and keys pressed go to the focused text field.
+    void FeedText(std::string_view utf8);
+    void FeedKey(UiKey key);
+
+    // Whether the pointer is (touching) over an element that takes pointer hits.
+    bool IsPointerOverGameObject() const;
+    // The same for the current engine's interface; false without one.
+    static bool IsPointerOverUI();
+
+    // Every element under a screen point that takes hits, top-most first.
+    void RaycastAll(const Vector2& screenPoint, std::vector<UiRaycastResult>& results);
+    GameObject* RaycastTop(const Vector2& screenPoint);
+
+    GameObject* selectedGameObject() const { return selected_.get(); }
+    void SetSelectedGameObject(GameObject* object);
+    const PointerEventData& pointerEventData() const { return data_; }
+    bool pointerPressed() const { return pressed_; }
+
+    // Pixels a press must travel before it becomes a drag.
+    float pixelDragThreshold = 10.0f;
+
+    // Places canvases and lays out their elements for the current screen.
+    void UpdateLayout();
+    void BuildDrawList();
+    const UiDrawList& drawList() const { return drawList_; }
+
+    void OnFrameStart() override;
+    void OnRender() override;
+    void OnSceneUnload() override;
+
+private:
+    struct Element {
+        Graphic* graphic;
+        CanvasGroup::Effect effect;
+        bool clip;
+        Rect clipRect;
+    };
+    struct Unit {
+        Canvas* canvas;
+        bool world;
+        int sortingOrder;
+        std::uint64_t order;
+        int layer;
+        std::vector<Element> elements;
+    };
+
+    void Collect();
+    void Traverse(GameObject* object, Unit& unit, CanvasGroup::Effect effect, bool clip, Rect clipRect);
+    void HandleEnterExit(GameObject* newEnter);
+    Vector2 ToScreen(const PointerState& state) const;
+
+    std::vector<Unit> units_;
+    std::size_t unitCount_ = 0;
+    std::vector<UiRaycastResult> hits_;
+    UiDrawList drawList_;
+    UiMeshBuilder mesh_;
+    PointerEventData data_;
+    PointerState pending_;
+    bool hasPending_ = false;
+    bool pressed_ = false;
+    std::vector<Ref<GameObject>> hovered_;
+    Ref<GameObject> selected_;
+};
+
+} // namespace engine

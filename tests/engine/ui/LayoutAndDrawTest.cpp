@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include "UiTestScene.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Texture2D.h"
+#include "engine/text/FontCatalog.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GlyphTexture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteShapes.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/WorldText.h"
+
+#include <cmath>
+
+using namespace engine;
+
+namespace {
+
+void ExpectNear(Vector2 a, Vector2 b, float eps = 0.01f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+}
+
+TEST(RectTransformTest, AnchorsPivotAndCanvasScalePlaceElementsOnScreen) {
+    // A 540 x 960 screen shows the 1080 x 1920 reference layout at half size.
+    UiTestScene t(540, 960);
+    t.Frame();
+    EXPECT_FLOAT_EQ(t.canvas->scaleFactor(), 0.5f);
+    ExpectNear(t.canvas->GetComponent<RectTransform>()->size(), {1080, 1920});
+
+    // Top-right corner, pivot at its own top-right, 10 units in.
+    RectTransform* badge = RectTransform::Create(t.scene(), "Badge", t.canvas->transform());
+    badge->SetAnchors(Vector2(1.0f), Vector2(1.0f));
+    badge->SetPivot(Vector2(1.0f));
+    badge->SetSizeDelta(Vector2(100, 50));
+    badge->SetAnchoredPosition(Vector2(-10, -10));
+    Vector3 corners[4];
+    badge->GetWorldCorners(corners);
+    ExpectNear(Vector2(corners[2]), {540 - 5, 960 - 5});
+    ExpectNear(Vector2(corners[0]), {540 - 55, 960 - 30});
+
+    // Stretched between anchors with insets.
+    RectTransform* bar = RectTransform::Create(t.scene(), "Bar", t.canvas->transform());
+    bar->SetAnchors(Vector2(0.0f, 0.0f), Vector2(1.0f, 0.0f));
+    bar->SetPivot(Vector2(0.5f, 0.0f));
+    bar->SetSizeDelta(Vector2(-40, 200));
+    ExpectNear(bar->size(), {1040, 200});
+    EXPECT_TRUE(RectTransform::RectangleContainsScreenPoint(*bar, {270, 50}));
+    EXPECT_FALSE(RectTransform::RectangleContainsScreenPoint(*bar, {270, 150}));
+    EXPECT_FALSE(RectTransform::RectangleContainsScreenPoint(*bar, {5, 50}));
+}
+
+TEST(RectTransformTest, ScreenPointToLocalFollowsRotationAndScaleAboutThePivot) {
+    UiTestScene t;
+    RectTransform* e = t.Element("Spinner", 540, 960, 200, 100);
+    e->SetPivot(Vector2(0.0f, 0.5f));
+    e->transform()->SetLocalEulerAngles(Vector3(0, 0, 90));
+    e->transform()->SetLocalScale(Vector3(2, 2, 1));
+    Vector2 local;
+    // Local +x now points up the screen, two pixels per unit.
+    ASSERT_TRUE(RectTransform::ScreenPointToLocalPointInRectangle(*e, {540, 960 + 100}, local));
+    ExpectNear(local, {50, 0});
+    ASSERT_TRUE(RectTransform::ScreenPointToLocalPointInRectangle(*e, {540 - 40, 960}, local));
+    ExpectNear(local, {0, 20});
+    EXPECT_TRUE(RectTransform::RectangleContainsScreenPoint(*e, {540, 960 + 390}));
+    EXPECT_FALSE(RectTransform::RectangleContainsScreenPoint(*e, {540, 960 - 10}));
+}
+
+TEST(RectTransformTest, SizeChangedIsRaisedWhenTheParentResizesAStretchedChild) {
+    UiTestScene t;
+    RectTransform* panel = t.Element("Panel", 540, 960, 400, 300);
+    RectTransform* child = RectTransform::Create(t.scene(), "Child", panel->transform());
+    child->StretchToParent();
+    std::vector<Vector2> sizes;
+    child->sizeChanged.Subscribe([&](Vector2 s) { sizes.push_back(s); });
+    t.Frame();
+    EXPECT_TRUE(sizes.empty());
+    panel->SetSizeDelta(Vector2(500, 300));
+    t.Frame();
+    ASSERT_EQ(sizes.size(), 1u);
+    ExpectNear(sizes[0], {500, 300});
+    t.Frame();
+    EXPECT_EQ(sizes.size(), 1u);
+}
+
+TEST(DrawListTest, ElementsAreDrawnInHierarchyOrderWithGroupAlphaAndTextures) {
+    UiTestScene t;
+    RectTransform* panel = t.Element("Panel", 540, 960, 400, 400);
+    auto* back = panel->gameObject()->AddComponent<Image>();
+    back->color = Color(1, 0, 0, 1);
+    auto* group = panel->gameObject()->AddComponent<CanvasGroup>();
+    group->alpha = 0.5f;
+    RectTransform* iconRt = t.Element("Icon", 200, 200, 100, 100, panel->transform());
+    auto* icon = iconRt->gameObject()->AddComponent<Image>();
+    icon->sprite = SpriteShapes::Circle(64);
+    RectTransform* labelRt = t.Element("Label", 200, 50, 400, 80, panel->transform());
+    auto* label = labelRt->gameObject()->AddComponent<Text>();
+    label->SetText("Yolk");
+    label->SetFontSize(40);
+    RectTransform* hiddenRt = t.Element("Hidden", 200, 200, 100, 100, panel->transform());
+    hiddenRt->gameObject()->AddComponent<Image>();
+    hiddenRt->gameObject()->SetActive(false);
+    t.Frame();
+
+    const UiDrawList& list = t.ui.drawList();
+    ASSERT_EQ(list.screenBatches.size(), 3u);  // plain, circle sprite, glyphs
+    EXPECT_EQ(list.screenBatches[0].texture, nullptr);
+    EXPECT_EQ(list.screenBatches[1].texture, icon->sprite->texture());
+    EXPECT_EQ(list.screenBatches[2].texture, GlyphTexture::Shared());
+    EXPECT_EQ(list.screenBatches[2].indexCount, 4u * 6u);
+    // The panel's quad: screen pixels, red at half alpha.
+    const UiVertex& first = list.vertices[list.indices[list.screenBatches[0].firstIndex]];
+    EXPECT_FLOAT_EQ(first.color.r, 1.0f);
+    EXPECT_FLOAT_EQ(first.color.a, 0.5f);
+    EXPECT_NEAR(first.position.x, 340, 0.01f);
+    EXPECT_NEAR(first.position.y, 760, 0.01f);
+    // The glyph texture holds the rasterised glyphs as alpha.
+    auto glyphs = GlyphTexture::Shared();
+    int inked = 0;
+    for (size_t i = 3; i < glyphs->pixels().size(); i += 4) inked += glyphs->pixels()[i] > 0;
+    EXPECT_GT(inked, 100);
+    // Each glyph quad's uv rectangle covers inked texels of the texture (rows bottom first).
+    const UiDrawBatch& text = list.screenBatches[2];
+    for (uint32_t q = 0; q < text.indexCount / 6; ++q) {
+        const UiVertex& bl = list.vertices[list.indices[text.firstIndex + q * 6]];
+        const UiVertex& tr = list.vertices[list.indices[text.firstIndex + q * 6 + 2]];
+        int ink = 0;
+        for (int y = static_cast<int>(bl.uv.y * glyphs->height()); y < static_cast<int>(tr.uv.y * glyphs->height()); ++y)
+            for (int x = static_cast<int>(bl.uv.x * glyphs->width()); x < static_cast<int>(tr.uv.x * glyphs->width()); ++x)
+                ink += glyphs->GetPixel(x, y).a > 0.5f;
+        EXPECT_GT(ink, 20) << "glyph " << q;
+        EXPECT_LT(bl.position.y, tr.position.y);
+        EXPECT_LT(bl.uv.y, tr.uv.y) << "the quad's top samples the glyph's top";
+    }
+
+    // An alpha of 0 draws nothing of the group.
+    group->alpha = 0.0f;
+    t.Frame();
+    EXPECT_TRUE(t.ui.drawList().screenBatches.empty());
+}
+
+TEST(DrawListTest, NestedCanvasesWithTheirOwnSortingDrawOnTopAndWorldTextsDrawInTheWorld) {
+    UiTestScene t;
+    RectTransform* popup = t.Element("Popup", 540, 960, 300, 300);
+    popup->gameObject()->AddComponent<Image>()->color = Color(0, 0, 1, 1);
+    auto* nested = popup->gameObject()->AddComponent<Canvas>();
+    nested->overrideSorting = true;
+    nested->sortingOrder = 10;
+    RectTransform* later = t.Element("Later", 540, 960, 300, 300);
+    later->gameObject()->AddComponent<Image>()->color = Color(0, 1, 0, 1);
+    GameObject* sign = t.scene().CreateGameObject("Sign");
+    auto* worldText = sign->AddComponent<WorldText>();
+    worldText->SetText("150");
+    sign->transform()->SetLocalPosition(Vector3(0, 2, 5));
+    t.Frame();
+
+    const UiDrawList& list = t.ui.drawList();
+    // Two plain quads, merged into one batch in draw order.
+    ASSERT_EQ(list.screenBatches.size(), 1u);
+    ASSERT_EQ(list.screenBatches[0].indexCount, 12u);
+    const UiVertex& bottom = list.vertices[list.indices[0]];
+    const UiVertex& top = list.vertices[list.indices[6]];
+    EXPECT_EQ(bottom.color.g, 1.0f) << "the later sibling of the root canvas is drawn first";
+    EXPECT_EQ(top.color.b, 1.0f) << "the popup's own canvas sorts above";
+    // The popup is the top-most hit as well.
+    EXPECT_EQ(t.ui.RaycastTop({540, 960}), popup->gameObject());
+
+    ASSERT_EQ(list.worldBatches.size(), 1u);
+    EXPECT_EQ(list.worldBatches[0].indexCount, 3u * 6u);
+    const UiVertex& glyph = list.vertices[list.indices[list.worldBatches[0].firstIndex]];
+    EXPECT_NEAR(glyph.position.z, 5.0f, 1e-4f);
+    EXPECT_LT(std::fabs(glyph.position.y - 2.0f), 3.0f);
+}
+
+TEST(TextComponentTest, LinksAreFoundUnderAScreenPoint) {
+    UiTestScene t;
+    RectTransform* rt = t.Element("Terms", 540, 960, 1000, 200);
+    auto* text = rt->gameObject()->AddComponent<Text>();
+    text->SetFontSize(48);
+    text->SetAlignment(HorizontalAlignment::Center, VerticalAlignment::Middle);
+    text->SetText("Accept the <link=\"terms\">terms</link> and the <link=\"privacy\">privacy policy</link>");
+    t.Frame();
+    const TextInfo& info = text->textInfo();
+    ASSERT_EQ(info.linkCount, 2);
+    auto screenOf = [&](int c) {
+        const CharacterInfo& ci = info.characterInfo[static_cast<size_t>(c)];
+        // Canvas units are screen pixels here; the element's pivot sits at (540, 960).
+        return Vector2((ci.bottomLeft.x + ci.topRight.x) * 0.5f + 540, (ci.bottomLeft.y + ci.topRight.y) * 0.5f + 960);
+    };
+    EXPECT_EQ(text->LinkIdAt(screenOf(info.linkInfo[0].firstCharacterIndex + 1)), "terms");
+    EXPECT_EQ(text->LinkIdAt(screenOf(info.linkInfo[1].firstCharacterIndex + 3)), "privacy");
+    EXPECT_EQ(text->LinkIdAt(screenOf(info.linkInfo[0].firstCharacterIndex + 7)), std::nullopt);  // " and "
+    EXPECT_EQ(text->FindIntersectingLink({540, 1500}), -1);
+}
+
+TEST(SpriteShapesTest, ShapesHaveSolidInsidesAndClearOutsides) {
+    auto alphaAt = [](const Sprite& s, int x, int y) { return s.texture()->pixels()[(static_cast<size_t>(y) * s.texture()->width() + x) * 4 + 3]; };
+    auto circle = SpriteShapes::Circle(64);
+    EXPECT_EQ(alphaAt(*circle, 32, 32), 255);
+    EXPECT_EQ(alphaAt(*circle, 1, 1), 0);
+    auto rounded = SpriteShapes::RoundedRectangle(100, 60, 20);
+    EXPECT_EQ(alphaAt(*rounded, 50, 30), 255);
+    EXPECT_EQ(alphaAt(*rounded, 0, 0), 0);
+    EXPECT_EQ(alphaAt(*rounded, 50, 0), 255);
+    EXPECT_EQ(rounded->border(), Vector4(20.0f));
+    auto star = SpriteShapes::Star(100);
+    EXPECT_EQ(alphaAt(*star, 50, 50), 255);
+    EXPECT_EQ(alphaAt(*star, 50, 97), 255) << "a point straight up";
+    EXPECT_EQ(alphaAt(*star, 2, 97), 0);
+    auto arrow = SpriteShapes::Arrow(90, 60);
+    EXPECT_EQ(alphaAt(*arrow, 85, 30), 255) << "the tip points right";
+    EXPECT_EQ(alphaAt(*arrow, 5, 5), 0);
+
+    // A sliced image keeps its corners: nine quads.
+    UiTestScene t;
+    RectTransform* rt = t.Element("Panel", 540, 960, 600, 300);
+    auto* image = rt->gameObject()->AddComponent<Image>();
+    image->sprite = rounded;
+    image->type = Image::Type::Sliced;
+    t.Frame();
+    EXPECT_EQ(t.ui.drawList().QuadCount(), 9u);
+}
+
+} // namespace
