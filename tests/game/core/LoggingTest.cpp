@@ -87,8 +87,9 @@ TEST(ReleaseControllerTest, SecondControllerDestroysItsOwnObjectAndChildrenFollo
         engine::Transform* child = testing->transform()->GetChild(0);
         EXPECT_EQ(child->gameObject()->activeSelf(), !release);
         EXPECT_FALSE(child->GetChild(0)->gameObject()->activeSelf()) << "grandchildren keep their own state";
-        if (!release)
-            EXPECT_TRUE(log.Contains("[EnableChildrenIfTesting] Enabled all children of 'Debug' (testing mode)."));
+        const char* line = release ? "[EnableChildrenIfTesting] Skipped enabling children of 'Debug' (not in testing mode)."
+                                   : "[EnableChildrenIfTesting] Enabled all children of 'Debug' (testing mode).";
+        EXPECT_EQ(log.Contains(line), !release) << "the skip line goes only to the crash log in a release build";
     }
 }
 
