@@ -118,7 +118,8 @@ void Input::Update(float now) {
         const bool keySwitch = e.kind == Kind::KeyDown || e.kind == Kind::KeyUp;
         bool wait = allBlocked;
         if (touchSwitch && (touchBlocked || touchChanged)) wait = true;
-        if (touchMove && touchBlocked) wait = true;
+        // A move after this frame's press or release belongs to the next frame.
+        if (touchMove && (touchBlocked || touchChanged)) wait = true;
         if (mouseSwitch && (mouseBlocked[e.button] || mouseChanged[e.button])) wait = true;
         if (e.kind == Kind::MouseMove && mouseBlocked[0]) wait = true;
         if (keySwitch && (keyBlocked[static_cast<int>(e.key)] || keyChanged[static_cast<int>(e.key)])) wait = true;

@@ -477,14 +477,14 @@ void GLRenderBackend::DrawItems(const ViewSetup& view, const LightSetup& light, 
             const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(item.model)));
             glUniformMatrix3fv(p.uNormalMat, 1, GL_FALSE, &nm[0][0]);
         }
-        SetColor(p.uColor, m.color());
-        if (p.uAlpha >= 0) glUniform1f(p.uAlpha, m.HasProperty("_Alpha") ? m.GetFloat("_Alpha") : 1.0f);
-        if (p.uProgress >= 0) glUniform1f(p.uProgress, m.GetFloat("_Progress"));
-        if (p.uEmission >= 0) glUniform1f(p.uEmission, m.GetFloat("_Emission"));
+        const Material::DrawValues& values = m.drawValues();
+        SetColor(p.uColor, values.color);
+        if (p.uAlpha >= 0) glUniform1f(p.uAlpha, values.alpha);
+        if (p.uProgress >= 0) glUniform1f(p.uProgress, values.progress);
+        if (p.uEmission >= 0) glUniform1f(p.uEmission, values.emission);
         if (p.uReceive >= 0) glUniform1i(p.uReceive, item.receiveShadows ? 1 : 0);
         glActiveTexture(GL_TEXTURE0);
-        const auto tex = m.mainTexture();
-        const unsigned texId = TextureFor(tex.get());
+        const unsigned texId = TextureFor(values.mainTexture);
         glBindTexture(GL_TEXTURE_2D, texId);
         glBindVertexArray(g->vao);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,

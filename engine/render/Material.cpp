@@ -69,6 +69,19 @@ float Material::EffectiveAlpha() const {
     return a * color().a;
 }
 
+const Material::DrawValues& Material::drawValues() const {
+    if (drawValuesVersion_ != version_) {
+        drawValues_.color = color();
+        drawValues_.alpha = HasProperty("_Alpha") ? GetFloat("_Alpha") : 1.0f;
+        drawValues_.progress = GetFloat("_Progress");
+        drawValues_.emission = GetFloat("_Emission");
+        drawValues_.mainTexture = mainTexture().get();
+        drawValuesVersion_ = version_;
+        drawValues_.queue = EffectiveQueue();
+    }
+    return drawValues_;
+}
+
 int Material::EffectiveQueue() const {
     if (renderQueue_ >= 0) return renderQueue_;
     // A fading obstacle turns transparent by its parameter alone; the menu display blends its edge.

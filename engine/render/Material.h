@@ -54,6 +54,15 @@ public:
     // The opacity the shader ends up with: "_Alpha" times the colour's alpha.
     float EffectiveAlpha() const;
 
+    // The values the back ends read every draw, refreshed when the material changes.
+    struct DrawValues {
+        Color color;
+        float alpha = 1.0f, progress = 0.0f, emission = 0.0f;
+        int queue = kQueueGeometry;
+        const Texture* mainTexture = nullptr;
+    };
+    const DrawValues& drawValues() const;
+
     std::uint64_t id() const { return id_; }
     std::uint64_t version() const { return version_; }
 
@@ -67,6 +76,8 @@ private:
     std::map<std::string, Color, std::less<>> colors_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
     int renderQueue_ = -1;
+    mutable DrawValues drawValues_;
+    mutable std::uint64_t drawValuesVersion_ = 0;
     std::uint64_t id_;
     std::uint64_t version_ = 1;
 };

@@ -25,6 +25,7 @@ NullRenderBackend::Picture& NullRenderBackend::PictureOf(const RenderTexture* ta
         p.width = w;
         p.height = h;
         p.rgba.assign(static_cast<std::size_t>(w) * h * 4, 0);
+        p.pending.clear();
     }
     return p;
 }
@@ -60,12 +61,19 @@ void NullRenderBackend::DrawView(const ViewSetup& view, const LightSetup& light,
     if (!view.clearColor) return;
     // The picture a frame leaves: the clear colour over the view's rectangle.
     Picture& p = PictureOf(view.target);
-    const std::uint8_t px[4] = {ToByte(view.background.r), ToByte(view.background.g), ToByte(view.background.b),
-                                ToByte(view.background.a)};
-    const int x0 = std::clamp(view.viewport.x, 0, p.width), x1 = std::clamp(view.viewport.x + view.viewport.width, 0, p.width);
-    const int y0 = std::clamp(view.viewport.y, 0, p.height), y1 = std::clamp(view.viewport.y + view.viewport.height, 0, p.height);
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) std::copy_n(px, 4, &p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4]);
+    Fill f{std::clamp(view.viewport.x, 0, p.width), std::clamp(view.viewport.y, 0, p.height),
+           std::clamp(view.viewport.x + view.viewport.width, 0, p.width), std::clamp(view.viewport.y + view.viewport.height, 0, p.height),
+           {ToByte(view.background.r), ToByte(view.background.g), ToByte(view.background.b), ToByte(view.background.a)}};
+    if (f.x0 == 0 && f.y0 == 0 && f.x1 == p.width && f.y1 == p.height) p.pending.clear();  // covers all before it
+    p.pending.push_back(f);
+    if (p.pending.size() > 32) Paint(p);
+}
+
+void NullRenderBackend::Paint(Picture& p) {
+    for (const Fill& f : p.pending)
+        for (int y = f.y0; y < f.y1; ++y)
+            for (int x = f.x0; x < f.x1; ++x) std::copy_n(f.rgba, 4, &p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4]);
+    p.pending.clear();
 }
 
 void NullRenderBackend::EndFrame() {
@@ -75,6 +83,7 @@ void NullRenderBackend::EndFrame() {
 
 bool NullRenderBackend::ReadPixels(const RenderTexture* source, int x, int y, int width, int height, std::vector<std::uint8_t>& rgba) {
     Picture& p = PictureOf(source);
+    Paint(p);
     if (width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > p.width || y + height > p.height) return false;
     rgba.resize(static_cast<std::size_t>(width) * height * 4);
     for (int row = 0; row < height; ++row)

@@ -29,11 +29,19 @@ public:
     const std::vector<ViewRecord>& lastViews() const { return lastViews_; }
 
 private:
+    // Clears are kept as a list and painted only when someone reads the picture, so headless
+    // frames do not pay for filling a screen-sized buffer.
+    struct Fill {
+        int x0, y0, x1, y1;
+        std::uint8_t rgba[4];
+    };
     struct Picture {
         int width = 0, height = 0;
         std::vector<std::uint8_t> rgba;
+        std::vector<Fill> pending;
     };
     Picture& PictureOf(const RenderTexture* target);
+    static void Paint(Picture& p);
 
     Picture screen_;
     std::unordered_map<std::uint64_t, Picture> targets_;

@@ -74,10 +74,20 @@ void SceneRenderer::RemoveOverlayDrawHook(EventToken token) {
     h.erase(std::remove_if(h.begin(), h.end(), [&](const auto& e) { return e.first == token; }), h.end());
 }
 
-bool SceneRenderer::BoxInFrustum(const Matrix4& m, const Bounds& box) {
-    // Planes from the clip matrix (Gribb and Hartmann); a box is out when it lies wholly behind one.
+// Planes from the clip matrix (Gribb and Hartmann); a box is out when it lies wholly behind one.
+SceneRenderer::Frustum::Frustum(const Matrix4& m) {
     const glm::mat4 t = glm::transpose(m);
-    const Vector4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    planes[0] = t[3] + t[0];
+    planes[1] = t[3] - t[0];
+    planes[2] = t[3] + t[1];
+    planes[3] = t[3] - t[1];
+    planes[4] = t[3] + t[2];
+    planes[5] = t[3] - t[2];
+}
+
+bool SceneRenderer::BoxInFrustum(const Matrix4& m, const Bounds& box) { return Frustum(m).Intersects(box); }
+
+bool SceneRenderer::Frustum::Intersects(const Bounds& box) const {
     for (const auto& p : planes) {
         const Vector3 n(p);
         const float r = box.extents.x * std::fabs(n.x) + box.extents.y * std::fabs(n.y) + box.extents.z * std::fabs(n.z);
@@ -143,7 +153,7 @@ void SceneRenderer::DrawCamera(Camera& camera, const LightSetup& light, bool tra
     casters_.clear();
     const ViewSetup view = ViewFor(camera);
     if (view.viewport.width <= 0 || view.viewport.height <= 0) return;
-    const Matrix4 viewProj = view.projection * view.view;
+    const Frustum frustum(view.projection * view.view);
     const Vector3 forward = view.rotation * Vector3(0, 0, 1);
     const bool shadows = light.enabled && light.shadows != LightShadows::None;
     ShadowFit fit;
@@ -155,7 +165,7 @@ void SceneRenderer::DrawCamera(Camera& camera, const LightSetup& light, bool tra
         const Mesh* mesh = r->DrawnMesh();
         if (!mesh || mesh->subMeshCount() == 0) continue;
         const Bounds b = r->bounds();
-        const bool inView = BoxInFrustum(viewProj, b);
+        const bool inView = frustum.Intersects(b);
         const bool casts = shadows && r->shadowCastingMode != ShadowCastingMode::Off && fit.MayCast(b);
         if (!inView && !casts) continue;
         if (inView && trackVisibility) r->seenFrame_ = frame_;
@@ -172,7 +182,7 @@ void SceneRenderer::DrawCamera(Camera& camera, const LightSetup& light, bool tra
             item.model = model;
             item.receiveShadows = r->receiveShadows;
             item.viewDepth = depth;
-            item.queue = m->EffectiveQueue();
+            item.queue = m->drawValues().queue;
             if (casts) casters_.push_back(item);
             if (!inView || r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
             (item.queue >= Material::kQueueTransparent - 500 ? transparent_ : opaque_).push_back(item);

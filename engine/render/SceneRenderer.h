@@ -42,6 +42,13 @@ public:
     static LightSetup CurrentLight();
     static bool BoxInFrustum(const Matrix4& viewProjection, const Bounds& box);
 
+    // The six planes of a clip matrix, for testing many boxes against one view.
+    struct Frustum {
+        Vector4 planes[6];
+        explicit Frustum(const Matrix4& viewProjection);
+        bool Intersects(const Bounds& box) const;
+    };
+
 private:
     void DrawCamera(Camera& camera, const LightSetup& light, bool trackVisibility);
 

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstring>
+
 namespace engine {
 
 Window::~Window() { Close(); }
@@ -67,10 +69,14 @@ void Window::SwapBuffers() {
 void Window::SetVSync(bool on) {
     // Adaptive sync first when asked for; drivers without swap control (offscreen) just refuse.
     if (on) {
-        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+        vsyncActive_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
     } else {
         SDL_GL_SetSwapInterval(0);
+        vsyncActive_ = false;
     }
+    // The offscreen driver accepts an interval but has no display to wait for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "offscreen") == 0) vsyncActive_ = false;
 }
 
 void Window::DrawableSize(int& width, int& height) const {

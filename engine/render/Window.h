@@ -30,6 +30,8 @@ public:
 
     void SwapBuffers();
     void SetVSync(bool on);
+    // Whether the driver took a swap interval: presenting then waits for the display.
+    bool vsyncActive() const { return vsyncActive_; }
     // The drawable's size in pixels (may differ from the window's size on high-density screens).
     void DrawableSize(int& width, int& height) const;
     // The display's refresh rate in hertz, 0 when unknown.
@@ -41,6 +43,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool ownsVideo_ = false;
+    bool vsyncActive_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "game/core/EnableChildrenIfTesting.h"
 #include "game/core/GameDifficultyManager.h"
 #include "game/core/ReleaseController.h"
+#include "game/scene/DemoScenery.h"
 #include "game/services/GameTelemetryController.h"
 
 namespace game {
@@ -18,6 +19,8 @@ void BuildGameScene(engine::Scene& scene) {
     // Testing-only helpers stay hidden in release builds.
     engine::GameObject* testing = scene.CreateGameObject("TestingOnly");
     testing->AddComponent<EnableChildrenIfTesting>();
+
+    DemoScenery::Add(scene);  // ground, sun, camera and shapes until the authored scene has its own
 }
 
 }  // namespace game
