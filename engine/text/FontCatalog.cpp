@@ -90,6 +90,28 @@ std::shared_ptr<Font> FontCatalog::LoadFace(const std::string& file, int index, 
     return font;
 }
 
+void* FontCatalog::Match(void* request) {
+    auto* pattern = static_cast<FcPattern*>(request);
+    FcConfigSubstitute(impl->config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(impl->config, pattern, &result);
+    FcPatternDestroy(pattern);
+    return match;
+}
+
+std::shared_ptr<Font> FontCatalog::LoadMatch(void* matched, const std::string& family, bool bold) {
+    auto* match = static_cast<FcPattern*>(matched);
+    int index = 0;
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    int weight = FC_WEIGHT_REGULAR;
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    FcCharSet* charset = nullptr;
+    FcPatternGetCharSet(match, FC_CHARSET, 0, &charset);
+    return LoadFace(PatternString(match, FC_FILE), index, family, PatternString(match, FC_STYLE), bold,
+                    bold && weight < FC_WEIGHT_DEMIBOLD, charset);
+}
+
 std::shared_ptr<Font> FontCatalog::FindFont(const std::string& family, bool bold) {
     const std::string familyKey = family + (bold ? "#bold" : "#regular");
     if (auto it = families.find(familyKey); it != families.end()) return it->second;
@@ -99,25 +121,10 @@ std::shared_ptr<Font> FontCatalog::FindFont(const std::string& family, bool bold
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
     FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
-    FcConfigSubstitute(impl->config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(impl->config, pattern, &result);
-    FcPatternDestroy(pattern);
-
+    auto* match = static_cast<FcPattern*>(Match(pattern));
     std::shared_ptr<Font> font;
     // fontconfig always answers with its nearest face; only the family asked for counts.
-    if (match && PatternHasFamily(match, family)) {
-        int index = 0;
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        int weight = FC_WEIGHT_REGULAR;
-        FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-        FcCharSet* charset = nullptr;
-        FcPatternGetCharSet(match, FC_CHARSET, 0, &charset);
-        const bool synthetic = bold && weight < FC_WEIGHT_DEMIBOLD;
-        font = LoadFace(PatternString(match, FC_FILE), index, family, PatternString(match, FC_STYLE), bold, synthetic,
-                        charset);
-    }
+    if (match && PatternHasFamily(match, family)) font = LoadMatch(match, family, bold);
     if (match) FcPatternDestroy(match);
     families[familyKey] = font;
     return font;
@@ -138,22 +145,11 @@ std::shared_ptr<FontAsset> FontCatalog::DefaultFontAsset() {
     if (auto asset = GetFontAsset("DejaVu Sans")) return asset;
     // Whatever fontconfig picks for a plain sans request.
     if (assets.count("#default")) return assets["#default"];
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-    FcConfigSubstitute(impl->config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(impl->config, pattern, &result);
-    FcPatternDestroy(pattern);
+    auto* match = static_cast<FcPattern*>(Match(FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"))));
     std::shared_ptr<FontAsset> asset;
     if (match) {
-        int index = 0;
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        FcCharSet* charset = nullptr;
-        FcPatternGetCharSet(match, FC_CHARSET, 0, &charset);
         const std::string family = PatternString(match, FC_FAMILY);
-        auto face = LoadFace(PatternString(match, FC_FILE), index, family, PatternString(match, FC_STYLE), false,
-                             false, charset);
-        if (face) asset = std::make_shared<FontAsset>(family, face, nullptr, this);
+        if (auto face = LoadMatch(match, family, false)) asset = std::make_shared<FontAsset>(family, face, nullptr, this);
         FcPatternDestroy(match);
     }
     assets["#default"] = asset;
@@ -177,12 +173,7 @@ std::shared_ptr<Font> FontCatalog::FindFontWithChar(char32_t codePoint, bool bol
             FcCharSet* charset = nullptr;
             if (FcPatternGetCharSet(candidate, FC_CHARSET, 0, &charset) != FcResultMatch) continue;
             if (!FcCharSetHasChar(charset, static_cast<FcChar32>(codePoint))) continue;
-            int index = 0;
-            FcPatternGetInteger(candidate, FC_INDEX, 0, &index);
-            int weight = FC_WEIGHT_REGULAR;
-            FcPatternGetInteger(candidate, FC_WEIGHT, 0, &weight);
-            font = LoadFace(PatternString(candidate, FC_FILE), index, PatternString(candidate, FC_FAMILY),
-                            PatternString(candidate, FC_STYLE), bold, bold && weight < FC_WEIGHT_DEMIBOLD, charset);
+            font = LoadMatch(candidate, PatternString(candidate, FC_FAMILY), bold);
         }
         FcFontSetDestroy(set);
     }

@@ -47,6 +47,10 @@ private:
     std::shared_ptr<Font> LoadFace(const std::string& file, int index, const std::string& family,
                                    const std::string& style, bool bold, bool syntheticBold, void* charset);
     std::shared_ptr<Font> FindFontWithChar(char32_t codePoint, bool bold);
+    // fontconfig's best match for a request pattern (both fontconfig patterns), or null.
+    void* Match(void* pattern);
+    // Loads the face a fontconfig match names; bold asked of a regular face draws it thickened.
+    std::shared_ptr<Font> LoadMatch(void* match, const std::string& family, bool bold);
 
     std::unique_ptr<Impl> impl;
     std::map<std::string, std::shared_ptr<Font>> faces;        // by file, index and bold mode

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/ActiveList.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 
@@ -9,8 +10,8 @@
 namespace engine {
 
 namespace {
-std::vector<Ref<Canvas>>& Registry() {
-    static std::vector<Ref<Canvas>> registry;
+ActiveList<Canvas>& Registry() {
+    static ActiveList<Canvas> registry;
     return registry;
 }
 std::uint64_t g_nextOrder = 0;
@@ -22,22 +23,15 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() {
     if (order_ == 0) order_ = ++g_nextOrder;
-    auto& reg = Registry();
-    std::erase_if(reg, [](const Ref<Canvas>& c) { return !c; });
-    if (std::find(reg.begin(), reg.end(), Ref<Canvas>(this)) == reg.end()) reg.emplace_back(this);
+    Registry().Add(this);
 }
 
 void Canvas::OnDisable() {
-    std::erase_if(Registry(), [this](const Ref<Canvas>& c) { return !c || c.get() == this; });
+    Registry().Remove(this);
 }
 
 std::vector<Canvas*> Canvas::ActiveCanvases() {
-    auto& reg = Registry();
-    std::erase_if(reg, [](const Ref<Canvas>& c) { return !c; });
-    std::vector<Canvas*> out;
-    out.reserve(reg.size());
-    for (const auto& c : reg)
-        if (c->isActiveAndEnabled()) out.push_back(c.get());
+    std::vector<Canvas*> out = Registry().Live();
     std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->order_ < b->order_; });
     return out;
 }

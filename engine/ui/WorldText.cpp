@@ -1,6 +1,7 @@
 #include "engine/ui/WorldText.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/ActiveList.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -8,32 +9,19 @@
 namespace engine {
 
 namespace {
-std::vector<Ref<WorldText>>& Registry() {
-    static std::vector<Ref<WorldText>> registry;
+ActiveList<WorldText>& Registry() {
+    static ActiveList<WorldText> registry;
     return registry;
 }
 } // namespace
 
 WorldText::WorldText() { block_.SetFontSize(3.6f); }
 
-void WorldText::OnEnable() {
-    auto& reg = Registry();
-    std::erase_if(reg, [](const Ref<WorldText>& t) { return !t; });
-    if (std::find(reg.begin(), reg.end(), Ref<WorldText>(this)) == reg.end()) reg.emplace_back(this);
-}
+void WorldText::OnEnable() { Registry().Add(this); }
 
-void WorldText::OnDisable() {
-    std::erase_if(Registry(), [this](const Ref<WorldText>& t) { return !t || t.get() == this; });
-}
+void WorldText::OnDisable() { Registry().Remove(this); }
 
-std::vector<WorldText*> WorldText::ActiveTexts() {
-    auto& reg = Registry();
-    std::erase_if(reg, [](const Ref<WorldText>& t) { return !t; });
-    std::vector<WorldText*> out;
-    for (const auto& t : reg)
-        if (t->isActiveAndEnabled()) out.push_back(t.get());
-    return out;
-}
+std::vector<WorldText*> WorldText::ActiveTexts() { return Registry().Live(); }
 
 void WorldText::SyncBlock() {
     if (const RectTransform* rt = GetComponent<RectTransform>()) {
