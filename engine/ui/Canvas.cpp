@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/ActiveList.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
@@ -71,6 +72,18 @@ float Canvas::textPixelsPerUnit() const {
         return scaler ? scaler->dynamicPixelsPerUnit : 1.0f;
     }
     return root->scaleFactor();
+}
+
+void Canvas::SetEventCamera(Camera* camera) {
+    if (!camera) {
+        eventCamera = nullptr;
+        return;
+    }
+    eventCamera = [cam = Ref<Camera>(camera)](const Vector2& screenPoint, Ray& ray) {
+        if (!cam) return false;
+        ray = cam->ScreenPointToRay(screenPoint);
+        return true;
+    };
 }
 
 bool Canvas::ScreenPointToRay(const Vector2& screenPoint, Ray& ray) const {

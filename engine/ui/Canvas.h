@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Camera;
+
 // The root of an interface layer. A screen-space canvas is drawn over the 3D view in screen
 // pixels: it places itself at the screen's centre, scaled by its CanvasScaler, and its
 // RectTransform spans the screen. A world-space canvas is an object of the 3D scene, drawn by
@@ -25,6 +27,8 @@ public:
     // World space: the ray through a screen point of the camera that shows this canvas (none:
     // the canvas takes no pointer input). Wired by the scene, typically to Camera::ScreenPointToRay.
     std::function<bool(const Vector2& screenPoint, Ray& ray)> eventCamera;
+    // Wires eventCamera to a camera's screen-point ray (none: no pointer input).
+    void SetEventCamera(Camera* camera);
 
     bool isRootCanvas() const;
     Canvas* rootCanvas() const;

@@ -2,6 +2,7 @@
 
 #include "UiTestScene.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -227,11 +228,22 @@ TEST(PointerEventsTest, WorldSpaceCanvasTakesTouchesAlongItsEventRay) {
     EXPECT_EQ(clicks, 1);
     t.Tap({540 + 80, 960});
     EXPECT_EQ(clicks, 1) << "outside the 1 x 1 element";
+    // Wired to a camera at the origin looking along +z: the screen centre looks at the element.
+    GameObject* camObject = t.scene().CreateGameObject("Camera");
+    auto* camera = camObject->AddComponent<Camera>();
+    canvas->SetEventCamera(camera);
+    b->SetAnchoredPosition(Vector2(0.0f));
+    t.Frame();
+    t.Tap({540, 960});
+    EXPECT_EQ(clicks, 2);
+    t.Tap({100, 100});
+    EXPECT_EQ(clicks, 2);
+
     // A screen-space element in front takes the touch first.
     t.MakeButton("Overlay", 540, 960, 400, 400);
     t.Frame();
     t.Tap({540, 960});
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 2);
 }
 
 } // namespace
