@@ -19,13 +19,12 @@ public:
     void Remove(T* item) {
         std::erase_if(items_, [item](const Ref<T>& r) { return !r || r.get() == item; });
     }
-    std::vector<T*> Live() {
+    // Fills `out` (kept by the caller, so that a frame allocates nothing).
+    void Live(std::vector<T*>& out) {
         Prune();
-        std::vector<T*> out;
-        out.reserve(items_.size());
+        out.clear();
         for (const auto& r : items_)
             if (r->isActiveAndEnabled()) out.push_back(r.get());
-        return out;
     }
 
 private:

@@ -31,9 +31,14 @@ void Canvas::OnDisable() {
     Registry().Remove(this);
 }
 
-std::vector<Canvas*> Canvas::ActiveCanvases() {
-    std::vector<Canvas*> out = Registry().Live();
+void Canvas::ActiveCanvases(std::vector<Canvas*>& out) {
+    Registry().Live(out);
     std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->order_ < b->order_; });
+}
+
+std::vector<Canvas*> Canvas::ActiveCanvases() {
+    std::vector<Canvas*> out;
+    ActiveCanvases(out);
     return out;
 }
 

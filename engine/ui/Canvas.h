@@ -45,6 +45,7 @@ public:
 
     // Enabled canvases, in the order they were enabled first.
     static std::vector<Canvas*> ActiveCanvases();
+    static void ActiveCanvases(std::vector<Canvas*>& out);
     std::uint64_t registrationOrder() const { return order_; }
 
     void Awake() override;

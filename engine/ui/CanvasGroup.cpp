@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 
-#include <vector>
 
 namespace engine {
 
@@ -21,10 +20,9 @@ void CanvasGroup::Apply(const GameObject& object, Effect& effect) {
 }
 
 CanvasGroup::Effect CanvasGroup::Resolve(const GameObject& object) {
-    std::vector<const GameObject*> chain;
-    for (const Transform* t = object.transform(); t; t = t->parent()) chain.push_back(t->gameObject());
-    Effect effect;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) Apply(**it, effect);
+    const Transform* parent = object.transform()->parent();
+    Effect effect = parent ? Resolve(*parent->gameObject()) : Effect{};
+    Apply(object, effect);
     return effect;
 }
 

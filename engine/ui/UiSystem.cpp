@@ -131,7 +131,8 @@ void UiSystem::UpdateLayout() { Collect(); }
 void UiSystem::Collect() {
     unitCount_ = 0;
     const int w = Screen::width(), h = Screen::height();
-    for (Canvas* canvas : Canvas::ActiveCanvases()) {
+    Canvas::ActiveCanvases(canvases_);
+    for (Canvas* canvas : canvases_) {
         if (canvas->sortingCanvas() != canvas) continue;
         if (canvas->isRootCanvas()) canvas->PlaceOnScreen(w, h);
         if (unitCount_ == units_.size()) units_.emplace_back();
@@ -392,7 +393,8 @@ void UiSystem::BuildDrawList() {
                              g->mainTexture(), g->material, e.clip, e.clipRect, g->gameObject()->layer());
         }
     }
-    for (WorldText* text : WorldText::ActiveTexts()) {
+    WorldText::ActiveTexts(worldTexts_);
+    for (WorldText* text : worldTexts_) {
         mesh_.Clear();
         Guarded([&] { text->PopulateMesh(mesh_); });
         drawList_.Append(true, mesh_, text->gameObject()->transform()->localToWorldMatrix(), Color(1, 1, 1, 1),

@@ -17,6 +17,7 @@ namespace engine {
 class Canvas;
 class GameObject;
 class Graphic;
+class WorldText;
 
 struct UiRaycastResult {
     Ref<GameObject> gameObject;
@@ -91,6 +92,8 @@ private:
     std::vector<Unit> units_;
     std::size_t unitCount_ = 0;
     std::vector<UiRaycastResult> hits_;
+    std::vector<Canvas*> canvases_;
+    std::vector<WorldText*> worldTexts_;
     UiDrawList drawList_;
     UiMeshBuilder mesh_;
     PointerEventData data_;

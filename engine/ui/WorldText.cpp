@@ -21,7 +21,7 @@ void WorldText::OnEnable() { Registry().Add(this); }
 
 void WorldText::OnDisable() { Registry().Remove(this); }
 
-std::vector<WorldText*> WorldText::ActiveTexts() { return Registry().Live(); }
+void WorldText::ActiveTexts(std::vector<WorldText*>& out) { Registry().Live(out); }
 
 void WorldText::SyncBlock() {
     if (const RectTransform* rt = GetComponent<RectTransform>()) {

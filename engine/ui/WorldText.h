@@ -26,7 +26,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    static std::vector<WorldText*> ActiveTexts();
+    static void ActiveTexts(std::vector<WorldText*>& out);
 
 protected:
     void SyncBlock() override;
