@@ -51,7 +51,7 @@ std::span<const engine::Invokable> ObstacleManager::Invokables() const {
 bool ObstacleManager::HasCamera() const {
     if (cameraRef) return true;
     if (!missingCameraLogged_) {
-        const_cast<ObstacleManager*>(this)->missingCameraLogged_ = true;
+        missingCameraLogged_ = true;
         CustomLogger::Log(kCaller, "No camera is assigned to " + name() + "; obstacle spawning is skipped.");
     }
     return false;

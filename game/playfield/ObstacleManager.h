@@ -100,7 +100,7 @@ private:
     std::vector<engine::Ref<engine::GameObject>> madeInstances_;
     std::vector<int> drawable_;
     bool drawableBuilt_ = false;
-    bool missingCameraLogged_ = false;
+    mutable bool missingCameraLogged_ = false;
 };
 
 }  // namespace game
