@@ -53,9 +53,9 @@ void DemoScenery::Add(engine::Scene& scene) {
     auto ground = Shape(scene, t, "Ground", Primitives::Plane(400.0f, 400.0f), Color(0.45f, 0.75f, 0.32f, 1.0f), Vector3(0.0f));
     ground->GetComponent<engine::MeshRenderer>()->shadowCastingMode = engine::ShadowCastingMode::Off;
     // The shapes stand on the ground in front of the camera.
-    Shape(scene, t, "RedBox", Primitives::Box(Vector3(2.0f)), Color(0.9f, 0.2f, 0.18f, 1.0f), Vector3(-3.5f, 1.0f, 2.0f), 20.0f);
+    Shape(scene, t, "RedBox", Primitives::Box(Vector3(2.0f)), Color(0.9f, 0.2f, 0.18f, 1.0f), Vector3(-3.0f, 1.0f, 2.5f), 20.0f);
     Shape(scene, t, "YellowEgg", Primitives::Egg(0.9f, 2.4f), Color(1.0f, 0.85f, 0.25f, 1.0f), Vector3(0.0f, 1.2f, 0.0f));
-    Shape(scene, t, "BlueCylinder", Primitives::Cylinder(0.8f, 3.0f), Color(0.2f, 0.4f, 0.9f, 1.0f), Vector3(3.5f, 1.5f, 2.0f));
+    Shape(scene, t, "BlueCylinder", Primitives::Cylinder(0.8f, 3.0f), Color(0.2f, 0.4f, 0.9f, 1.0f), Vector3(3.0f, 1.5f, 2.5f));
     Shape(scene, t, "WhiteSphere", Primitives::Sphere(1.0f), Color(0.95f, 0.95f, 0.95f, 1.0f), Vector3(-2.0f, 1.0f, 7.0f));
     Shape(scene, t, "OrangeCone", Primitives::Cone(1.0f, 2.5f), Color(1.0f, 0.55f, 0.15f, 1.0f), Vector3(2.5f, 1.25f, 8.0f));
 }
