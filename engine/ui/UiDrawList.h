@@ -47,6 +47,9 @@ public:
                 const std::shared_ptr<Texture>& texture, const std::shared_ptr<Material>& material, bool clip,
                 const Rect& clipRect, int layer);
     std::size_t QuadCount() const { return indices.size() / 6; }
+
+private:
+    void ClipQuads(std::size_t firstVertex, const Rect& clip);
 };
 
 } // namespace engine

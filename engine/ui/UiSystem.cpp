@@ -14,6 +14,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiRenderer.h"
 #include "engine/ui/WorldText.h"
 
 #include <algorithm>
@@ -79,6 +80,14 @@ bool Inside(const Rect& r, const Vector2& p) { return p.x >= r.xMin() && p.x <= 
 
 } // namespace
 
+UiSystem::UiSystem() : renderer_(std::make_unique<UiRenderer>(*this)) {}
+UiSystem::~UiSystem() = default;
+
+const UiDrawList& UiSystem::EnsureDrawList() {
+    if (builtFrame_ != Time::frameCount()) BuildDrawList();
+    return drawList_;
+}
+
 UiSystem* UiSystem::Current() {
     Engine* engine = Engine::Current();
     return engine ? engine->GetSystem<UiSystem>() : nullptr;
@@ -101,7 +110,7 @@ void UiSystem::OnFrameStart() {
     ProcessPointer(pending_);
 }
 
-void UiSystem::OnRender() { BuildDrawList(); }
+void UiSystem::OnRender() { EnsureDrawList(); }
 
 void UiSystem::OnSceneUnload() {
     data_ = PointerEventData{};
@@ -377,6 +386,7 @@ void UiSystem::FeedKey(UiKey key) {
 // Drawing
 
 void UiSystem::BuildDrawList() {
+    builtFrame_ = Time::frameCount();
     Collect();
     drawList_.Clear();
     for (std::size_t u = 0; u < unitCount_; ++u) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,7 @@ class Canvas;
 class GameObject;
 class Graphic;
 class WorldText;
+class UiRenderer;
 
 struct UiRaycastResult {
     Ref<GameObject> gameObject;
@@ -63,6 +66,11 @@ public:
     void UpdateLayout();
     void BuildDrawList();
     const UiDrawList& drawList() const { return drawList_; }
+    // The list of this frame, built now when it was not yet (the renderer may draw first).
+    const UiDrawList& EnsureDrawList();
+
+    UiSystem();
+    ~UiSystem() override;
 
     void OnFrameStart() override;
     void OnRender() override;
@@ -91,6 +99,8 @@ private:
 
     std::vector<Unit> units_;
     std::size_t unitCount_ = 0;
+    std::unique_ptr<UiRenderer> renderer_;
+    std::int64_t builtFrame_ = -1;
     std::vector<UiRaycastResult> hits_;
     std::vector<Canvas*> canvases_;
     std::vector<WorldText*> worldTexts_;

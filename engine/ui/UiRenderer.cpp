@@ -1,0 +1,113 @@
+#include "engine/ui/UiRenderer.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Shader.h"
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+bool SameVertices(const std::vector<UiVertex>& a, const std::vector<UiVertex>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].position != b[i].position || a[i].uv != b[i].uv || !(a[i].color == b[i].color)) return false;
+    }
+    return true;
+}
+} // namespace
+
+UiRenderer::UiRenderer(UiSystem& ui) : ui_(ui) {
+    overlayHook_ = SceneRenderer::AddOverlayDrawHook(
+        [this](int, int, std::vector<DrawItem>& items) { DrawOverlay(items); });
+    cameraHook_ = SceneRenderer::AddCameraDrawHook(
+        [this](const Camera& camera, std::vector<DrawItem>& items) { DrawForCamera(camera, items); });
+}
+
+UiRenderer::~UiRenderer() {
+    SceneRenderer::RemoveOverlayDrawHook(overlayHook_);
+    SceneRenderer::RemoveCameraDrawHook(cameraHook_);
+}
+
+void UiRenderer::Fill(Slot& slot, const UiDrawList& list, const UiDrawBatch& batch, bool world) {
+    // The batch's vertices are one contiguous run of the list's vertices.
+    std::uint32_t lo = UINT32_MAX, hi = 0;
+    for (std::uint32_t i = 0; i < batch.indexCount; ++i) {
+        const std::uint32_t v = list.indices[batch.firstIndex + i];
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    vertices_.assign(list.vertices.begin() + lo, list.vertices.begin() + hi + 1);
+    indices_.resize(batch.indexCount);
+    for (std::uint32_t i = 0; i < batch.indexCount; ++i) indices_[i] = list.indices[batch.firstIndex + i] - lo;
+
+    if (!slot.mesh) slot.mesh = std::make_shared<Mesh>(world ? "InterfaceWorld" : "InterfaceOverlay");
+    if (!SameVertices(vertices_, slot.lastVertices) || indices_ != slot.lastIndices) {
+        std::vector<Vector3> positions(vertices_.size());
+        std::vector<Vector2> uvs(vertices_.size());
+        std::vector<Color> colors(vertices_.size());
+        std::vector<Vector3> normals(vertices_.size(), Vector3(0, 0, -1));
+        for (size_t i = 0; i < vertices_.size(); ++i) {
+            positions[i] = vertices_[i].position;
+            uvs[i] = vertices_[i].uv;
+            colors[i] = vertices_[i].color;
+        }
+        slot.mesh->Clear();
+        slot.mesh->SetVertices(std::move(positions));
+        slot.mesh->SetNormals(std::move(normals));
+        slot.mesh->SetUVs(std::move(uvs));
+        slot.mesh->SetColors(std::move(colors));
+        slot.mesh->SetTriangles(indices_);
+        slot.mesh->RecalculateBounds();
+        slot.lastVertices = vertices_;
+        slot.lastIndices = indices_;
+    }
+    if (batch.material) {
+        slot.material = batch.material;
+        return;
+    }
+    if (!slot.material || slot.material->shader() != Shader::Unlit() || slot.material->renderQueue() < 0) {
+        slot.material = std::make_shared<Material>(Shader::Unlit(), world ? "InterfaceWorld" : "InterfaceOverlay");
+        slot.material->SetRenderQueue(world ? Material::kQueueTransparent : Material::kQueueOverlay);
+    }
+    if (slot.material->mainTexture() != batch.texture) slot.material->SetMainTexture(batch.texture);
+}
+
+void UiRenderer::DrawOverlay(std::vector<DrawItem>& items) {
+    const UiDrawList& list = ui_.EnsureDrawList();
+    if (screenSlots_.size() < list.screenBatches.size()) screenSlots_.resize(list.screenBatches.size());
+    for (size_t b = 0; b < list.screenBatches.size(); ++b) {
+        Slot& slot = screenSlots_[b];
+        Fill(slot, list, list.screenBatches[b], false);
+        DrawItem item;
+        item.mesh = slot.mesh.get();
+        item.material = slot.material.get();
+        item.receiveShadows = false;
+        item.queue = std::max(slot.material->EffectiveQueue(), static_cast<int>(Material::kQueueOverlay));
+        items.push_back(item);
+    }
+}
+
+void UiRenderer::DrawForCamera(const Camera& camera, std::vector<DrawItem>& items) {
+    const UiDrawList& list = ui_.EnsureDrawList();
+    if (worldSlots_.size() < list.worldBatches.size()) worldSlots_.resize(list.worldBatches.size());
+    for (size_t b = 0; b < list.worldBatches.size(); ++b) {
+        const UiDrawBatch& batch = list.worldBatches[b];
+        Slot& slot = worldSlots_[b];
+        Fill(slot, list, batch, true);
+        if (!(camera.cullingMask & (1 << (batch.layer & 31)))) continue;
+        DrawItem item;
+        item.mesh = slot.mesh.get();
+        item.material = slot.material.get();
+        item.receiveShadows = false;
+        item.queue = slot.material->EffectiveQueue();
+        items.push_back(item);
+    }
+}
+
+} // namespace engine
