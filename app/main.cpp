@@ -15,6 +15,8 @@
 #include "app/ScriptPlayer.h"
 #include "app/ScriptTargets.h"
 #include "app/SdlEventPump.h"
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -22,6 +24,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/GLRenderBackend.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/PngWriter.h"
@@ -29,6 +32,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/ui/UiSystem.h"
 #include "game/scene/DemoScenery.h"
 #include "game/scene/GameScene.h"
 
@@ -213,7 +217,14 @@ int main(int argc, char** argv) {
     {
         engine::Engine engine;
         engine::Time::SetFixedDeltaTime(1.0f / 60.0f);
+        // In frame order: input first, rendering last (after the interface has laid itself out).
         engine.AddSystem<engine::InputSystem>();
+        engine.AddSystem<engine::HttpClient>();
+        engine.AddSystem<engine::AnimatorSystem>();
+        engine.AddSystem<engine::UiSystem>();
+        engine::AudioSystemOptions audio;
+        audio.mode = options.headless ? engine::AudioDeviceMode::Null : engine::AudioDeviceMode::Device;
+        engine.AddSystem<engine::AudioSystem>(audio);
         engine.AddSystem<engine::RenderSystem>();
         engine.LoadScene(options.scene == "demo" ? game::DemoScenery::Build : game::BuildGameScene);
 
