@@ -1,19 +1,13 @@
 #include "engine/input/InputActionAsset.h"
 
-#include <cctype>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include "engine/input/NameMatch.h"
 
 namespace engine {
 
 namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
 
 std::string Str(const nlohmann::json& j, const char* key) {
     auto it = j.find(key);

@@ -1,20 +1,11 @@
 #include "engine/input/InputActionMap.h"
 
-#include <cctype>
 #include <stdexcept>
 
 #include "engine/input/InputActionAsset.h"
+#include "engine/input/NameMatch.h"
 
 namespace engine {
-
-namespace {
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-}  // namespace
 
 InputActionMap::InputActionMap(std::string name, std::string id) : name_(std::move(name)), id_(std::move(id)) {}
 

@@ -1,7 +1,8 @@
 #include "engine/input/Key.h"
 
 #include <array>
-#include <cctype>
+
+#include "engine/input/NameMatch.h"
 
 namespace engine {
 
@@ -13,13 +14,6 @@ constexpr std::array<std::string_view, static_cast<int>(Key::Count)> kNames = {
     "u",     "v",      "w",     "x",     "y",         "z",   "0",         "1",          "2",       "3",
     "4",     "5",      "6",     "7",     "8",         "9",   "f1",        "f2",         "f3",      "f4",
     "f5",    "f6",     "f7",    "f8",    "f9",        "f10", "f11",       "f12"};
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
 }  // namespace
 
 Key KeyFromName(std::string_view name) {

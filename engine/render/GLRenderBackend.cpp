@@ -131,13 +131,6 @@ const char* kDepthFS = R"(
 void main() {}
 )";
 
-struct Vertex {
-    float pos[3];
-    float normal[3];
-    std::uint8_t color[4];
-    float uv[2];
-};
-
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 unsigned Compile(GLenum type, const std::string& src, std::string& log) {
@@ -287,7 +280,9 @@ const GLRenderBackend::GpuMesh* GLRenderBackend::Upload(const Mesh& mesh) {
     const auto& nrm = mesh.normals();
     const auto& col = mesh.colors();
     const auto& uv = mesh.uv();
-    std::vector<Vertex> verts(pos.size());
+    // Reused between uploads: particle meshes change every frame.
+    std::vector<Vertex>& verts = uploadScratch_;
+    verts.resize(pos.size());
     for (std::size_t i = 0; i < pos.size(); ++i) {
         Vertex& v = verts[i];
         std::memcpy(v.pos, &pos[i], sizeof(v.pos));

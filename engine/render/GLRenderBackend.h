@@ -42,6 +42,12 @@ private:
             uEmission = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uShadowStrength = -1, uMainTex = -1,
             uShadowMap = -1, uReceive = -1, uLit = -1, uShadowTexel = -1;
     };
+    struct Vertex {
+        float pos[3];
+        float normal[3];
+        std::uint8_t color[4];
+        float uv[2];
+    };
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ebo = 0;
         std::uint64_t version = 0;
@@ -75,6 +81,7 @@ private:
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
     std::unordered_map<std::uint64_t, GpuTarget> targets_;
+    std::vector<Vertex> uploadScratch_;
 };
 
 }  // namespace engine

@@ -50,29 +50,24 @@ bool Qualifies(const Renderer* r) {
     return r->IsAlive() && r->isActiveAndEnabled() && r->gameObject()->activeInHierarchy();
 }
 
+template <class Hook>
+EventToken AddHook(HookList<Hook>& list, Hook hook) {
+    list.hooks.emplace_back(++list.next, std::move(hook));
+    return list.next;
+}
+
+template <class Hook>
+void RemoveHook(HookList<Hook>& list, EventToken token) {
+    auto& h = list.hooks;
+    h.erase(std::remove_if(h.begin(), h.end(), [&](const auto& e) { return e.first == token; }), h.end());
+}
+
 }  // namespace
 
-EventToken SceneRenderer::AddCameraDrawHook(CameraDrawHook hook) {
-    auto& l = CameraHooks();
-    l.hooks.emplace_back(++l.next, std::move(hook));
-    return l.next;
-}
-
-void SceneRenderer::RemoveCameraDrawHook(EventToken token) {
-    auto& h = CameraHooks().hooks;
-    h.erase(std::remove_if(h.begin(), h.end(), [&](const auto& e) { return e.first == token; }), h.end());
-}
-
-EventToken SceneRenderer::AddOverlayDrawHook(OverlayDrawHook hook) {
-    auto& l = OverlayHooks();
-    l.hooks.emplace_back(++l.next, std::move(hook));
-    return l.next;
-}
-
-void SceneRenderer::RemoveOverlayDrawHook(EventToken token) {
-    auto& h = OverlayHooks().hooks;
-    h.erase(std::remove_if(h.begin(), h.end(), [&](const auto& e) { return e.first == token; }), h.end());
-}
+EventToken SceneRenderer::AddCameraDrawHook(CameraDrawHook hook) { return AddHook(CameraHooks(), std::move(hook)); }
+void SceneRenderer::RemoveCameraDrawHook(EventToken token) { RemoveHook(CameraHooks(), token); }
+EventToken SceneRenderer::AddOverlayDrawHook(OverlayDrawHook hook) { return AddHook(OverlayHooks(), std::move(hook)); }
+void SceneRenderer::RemoveOverlayDrawHook(EventToken token) { RemoveHook(OverlayHooks(), token); }
 
 // Planes from the clip matrix (Gribb and Hartmann); a box is out when it lies wholly behind one.
 SceneRenderer::Frustum::Frustum(const Matrix4& m) {
@@ -188,7 +183,10 @@ void SceneRenderer::DrawCamera(Camera& camera, const LightSetup& light, bool tra
             (item.queue >= Material::kQueueTransparent - 500 ? transparent_ : opaque_).push_back(item);
         }
     }
-    for (auto& [token, hook] : CameraHooks().hooks) {
+    // By index and on a copy: a hook may remove itself (or another) while it runs.
+    const auto& cameraHooks = CameraHooks().hooks;
+    for (std::size_t h = 0; h < cameraHooks.size(); ++h) {
+        const CameraDrawHook hook = cameraHooks[h].second;
         extra_.clear();
         Guarded([&] { hook(camera, extra_); });
         for (DrawItem& item : extra_) {
@@ -224,7 +222,11 @@ void SceneRenderer::RenderFrame(int screenWidth, int screenHeight) {
     for (Camera* c : cameras_) DrawCamera(*c, light, true);
 
     extra_.clear();
-    for (auto& [token, hook] : OverlayHooks().hooks) Guarded([&] { hook(screenWidth, screenHeight, extra_); });
+    const auto& overlayHooks = OverlayHooks().hooks;
+    for (std::size_t h = 0; h < overlayHooks.size(); ++h) {
+        const OverlayDrawHook hook = overlayHooks[h].second;
+        Guarded([&] { hook(screenWidth, screenHeight, extra_); });
+    }
     if (!extra_.empty()) {
         ViewSetup overlay;
         overlay.projection = glm::ortho(0.0f, static_cast<float>(screenWidth), 0.0f, static_cast<float>(screenHeight), -1000.0f, 1000.0f);
