@@ -25,6 +25,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/net/HttpClient.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/GLRenderBackend.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/PngWriter.h"
@@ -220,6 +221,7 @@ int main(int argc, char** argv) {
         // In frame order: input first, rendering last (after the interface has laid itself out).
         engine.AddSystem<engine::InputSystem>();
         engine.AddSystem<engine::HttpClient>();
+        engine.AddSystem<engine::PhysicsWorld>();
         engine.AddSystem<engine::AnimatorSystem>();
         engine.AddSystem<engine::UiSystem>();
         engine::AudioSystemOptions audio;
