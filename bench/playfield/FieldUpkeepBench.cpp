@@ -1,5 +1,6 @@
 // Ten simulated minutes of a run over the farmyard field at the run camera: the cost of one frame
-// of the field's upkeep (despawning, refill checks and fills, area refreshes, pick-ups).
+// of the field's upkeep (despawning, refill checks and fills, area refreshes, pick-ups), alone and
+// with the physics world that takes in the colliders of every placed obstacle.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/math/Quat.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/playfield/GridManager.h"
@@ -28,6 +30,8 @@ void BM_FieldUpkeepTenMinutes(benchmark::State& state) {
         engine::Screen::SetSize(540, 960);
         engine::Random::InitState(7);
         engine::Engine eng;
+        // Arg 1: with the physics world, so activating and moving pooled colliders is counted too.
+        if (state.range(0) == 1) eng.AddSystem<engine::PhysicsWorld>();
         engine::Camera* camera = nullptr;
         game::ScorePowerupSpawner* pickups = nullptr;
         game::ObstacleManager* field = nullptr;
@@ -73,7 +77,7 @@ void BM_FieldUpkeepTenMinutes(benchmark::State& state) {
     state.counters["p99_us"] = sorted[sorted.size() * 99 / 100];
     state.counters["worst_us"] = sorted.back();
 }
-BENCHMARK(BM_FieldUpkeepTenMinutes)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldUpkeepTenMinutes)->ArgName("physics")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
