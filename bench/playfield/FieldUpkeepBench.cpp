@@ -15,11 +15,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
-#include "game/playfield/GridManager.h"
-#include "game/playfield/ObstacleManager.h"
-#include "game/playfield/ScorePowerupSpawner.h"
-#include "game/scene/ObstacleTemplates.h"
-#include "game/scene/PickupTemplates.h"
+#include "game/scene/Playfield.h"
 
 namespace {
 
@@ -36,14 +32,11 @@ void BM_FieldUpkeepTenMinutes(benchmark::State& state) {
         game::ScorePowerupSpawner* pickups = nullptr;
         game::ObstacleManager* field = nullptr;
         eng.LoadScene([&](engine::Scene& s) {
-            s.CreateGameObject("Grid")->AddComponent<game::GridManager>();
             camera = s.CreateGameObject("Main Camera")->AddComponent<engine::Camera>();
-            field = s.CreateGameObject("ObstacleManager")->AddComponent<game::ObstacleManager>();
-            field->cameraRef = camera;
-            field->obstaclePrefabs = game::ObstacleTemplates::All();
-            pickups = s.CreateGameObject("ScorePowerupSpawner")->AddComponent<game::ScorePowerupSpawner>();
-            pickups->cameraRef = camera;
-            pickups->scorePowerupPrefab = game::PickupTemplates::Yolk();
+            game::PlayfieldRefs refs;
+            game::BuildPlayfield(s, game::PlayfieldOptions{camera}, refs);
+            field = refs.obstacleManager;
+            pickups = refs.scorePowerupSpawner;
         });
         engine::Vector3 rig(0.0f);
         const float d = 20.0f * 0.70710678f;

@@ -6,13 +6,13 @@
 #include "PlayfieldFixture.h"
 #include "game/playfield/ObstacleManager.h"
 #include "game/playfield/ScorePowerupSpawner.h"
-#include "game/scene/ObstacleTemplates.h"
-#include "game/scene/PickupTemplates.h"
+#include "game/playfield/TrackableGridObject.h"
+#include "game/scene/Playfield.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
 
-// Ten minutes of a run over the farmyard field: the rig weaves forward at 12 units a second and
+// Ten minutes of a run over the farmyard field as the game scene builds it: the rig weaves forward at 12 units a second and
 // the camera follows it from 20 units back at 45 degrees.
 TEST(FieldSoakTest, TenMinutesKeepPoolsWholeAndTheGridExact) {
     playfieldtest::PlayfieldScene world;
@@ -20,15 +20,15 @@ TEST(FieldSoakTest, TenMinutesKeepPoolsWholeAndTheGridExact) {
     game::ObstacleManager* field = nullptr;
     game::ScorePowerupSpawner* pickups = nullptr;
     engine::Camera* camera = nullptr;
+    engine::GameObject* startingObjects = nullptr;
     world.engine.LoadScene([&](engine::Scene& s) {
-        grid = s.CreateGameObject("Grid")->AddComponent<game::GridManager>();
         camera = playfieldtest::AddRunCamera(s);
-        field = s.CreateGameObject("ObstacleManager")->AddComponent<game::ObstacleManager>();
-        field->cameraRef = camera;
-        field->obstaclePrefabs = game::ObstacleTemplates::All();
-        pickups = s.CreateGameObject("ScorePowerupSpawner")->AddComponent<game::ScorePowerupSpawner>();
-        pickups->cameraRef = camera;
-        pickups->scorePowerupPrefab = game::PickupTemplates::Yolk();
+        game::PlayfieldRefs refs;
+        game::BuildPlayfield(s, game::PlayfieldOptions{camera}, refs);
+        grid = refs.grid;
+        field = refs.obstacleManager;
+        pickups = refs.scorePowerupSpawner;
+        startingObjects = refs.startingObjects->gameObject();
     });
     testsupport::LogCapture log;
     engine::Vector3 rig(0.0f);
@@ -76,9 +76,11 @@ TEST(FieldSoakTest, TenMinutesKeepPoolsWholeAndTheGridExact) {
             active.insert(o->GetInstanceID());
         }
         for (const auto& p : pickups->activePowerups) active.insert(p->GetInstanceID());
+        for (engine::Transform* fixed : startingObjects->transform()->children())
+            if (fixed->gameObject()->GetComponent<game::TrackableGridObject>()) active.insert(fixed->gameObject()->GetInstanceID());
         std::set<std::uint64_t> registered;
         for (const auto& [id, cells] : grid->objectGridMapping) registered.insert(id);
-        ASSERT_EQ(registered, active) << "the grid holds exactly the active obstacles and pick-ups";
+        ASSERT_EQ(registered, active) << "the grid holds exactly the active obstacles, pick-ups and fixed pieces";
         mostActive = std::max(mostActive, field->activeObstacles.size());
         pickupsSeen = std::max(pickupsSeen, pickups->activePowerups.size());
 
