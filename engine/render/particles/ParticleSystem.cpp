@@ -39,8 +39,9 @@ std::uint32_t ParticleSystem::NextRandom() {
 float ParticleSystem::Random01() { return static_cast<float>(NextRandom() >> 8) / static_cast<float>((1u << 24) - 1); }
 
 void ParticleSystem::Play() {
-    // A system already playing is left alone, particles and all: restarting takes a Stop first.
-    if (playing_) return;
+    // While it emits, Play changes nothing. Once the emission is over (stopped, or a one-time
+    // duration run out) it starts a new cycle from time 0; particles still alive fly on.
+    if (playing_ && emitting_) return;
     rng_ = randomSeed != 0 ? randomSeed : (Random::NextUInt() | 1u);
     time_ = 0.0f;
     emitDebt_ = 0.0f;

@@ -79,7 +79,7 @@ TEST_F(Particles, RateAndLoopingBurstsEmitOverTime) {
     EXPECT_NEAR(ps->particleCount(), 15 + 30, 1);
 }
 
-TEST_F(Particles, PlayWhilePlayingChangesNothingAndMaxParticlesCaps) {
+TEST_F(Particles, PlayWhileEmittingChangesNothingAndMaxParticlesCaps) {
     ParticleSystem* ps = Burst(50, 5.0f);
     ps->main.maxParticles = 20;
     ps->Play();
@@ -88,6 +88,24 @@ TEST_F(Particles, PlayWhilePlayingChangesNothingAndMaxParticlesCaps) {
     const float t = ps->time();
     ps->Play();
     EXPECT_FLOAT_EQ(ps->time(), t);
+}
+
+TEST_F(Particles, PlayAfterTheEmissionEndedBurstsAgainBesideTheLingeringParticles) {
+    ParticleSystem* ps = Burst(4, 3.0f);
+    ps->Play();
+    engine.RunFrames(90); // the 1 s duration is over; the particles live 3 s
+    ASSERT_EQ(ps->particleCount(), 4);
+    ASSERT_FALSE(ps->isEmitting());
+    ps->Play();
+    engine.RunFrames(1);
+    EXPECT_EQ(ps->particleCount(), 8);
+
+    // Clearing and playing straight away starts over from nothing.
+    engine.RunFrames(90);
+    ps->Clear();
+    ps->Play();
+    engine.RunFrames(1);
+    EXPECT_EQ(ps->particleCount(), 4);
 }
 
 TEST_F(Particles, GravityPullsDownInWorldUnits) {
