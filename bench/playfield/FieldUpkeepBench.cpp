@@ -34,7 +34,9 @@ void BM_FieldUpkeepTenMinutes(benchmark::State& state) {
         eng.LoadScene([&](engine::Scene& s) {
             camera = s.CreateGameObject("Main Camera")->AddComponent<engine::Camera>();
             game::PlayfieldRefs refs;
-            game::BuildPlayfield(s, game::PlayfieldOptions{camera}, refs);
+            game::PlayfieldOptions options;
+            options.gameplayCamera = camera;
+            game::BuildPlayfield(s, options, refs);
             field = refs.obstacleManager;
             pickups = refs.scorePowerupSpawner;
         });

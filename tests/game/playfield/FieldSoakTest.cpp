@@ -24,7 +24,9 @@ TEST(FieldSoakTest, TenMinutesKeepPoolsWholeAndTheGridExact) {
     world.engine.LoadScene([&](engine::Scene& s) {
         camera = playfieldtest::AddRunCamera(s);
         game::PlayfieldRefs refs;
-        game::BuildPlayfield(s, game::PlayfieldOptions{camera}, refs);
+        game::PlayfieldOptions options;
+        options.gameplayCamera = camera;
+        game::BuildPlayfield(s, options, refs);
         grid = refs.grid;
         field = refs.obstacleManager;
         pickups = refs.scorePowerupSpawner;
