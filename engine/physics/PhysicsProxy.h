@@ -33,9 +33,10 @@ inline constexpr int kColliderObjectTag = 1;
 inline constexpr int kBodyObjectTag = 2;
 
 struct ColliderProxy {
-    explicit ColliderProxy(Collider* c) : collider(c) {}
+    ColliderProxy(Collider* c, const Transform* t) : collider(c), anchor(t) {}
 
     Collider* collider;
+    const Transform* anchor;  // the collider's transform
     Rigidbody* attached = nullptr;
 
     // Shape.

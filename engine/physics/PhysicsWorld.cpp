@@ -3,6 +3,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +72,7 @@ int LayerOf(const Collider* c) { return std::clamp(c->gameObject()->layer(), 0, 
 btTransform PoseOf(const Transform* t) { return btTransform(ToBt(t->rotation()), ToBt(t->position())); }
 
 btTransform ColliderPose(const ColliderProxy& p) {
-    const Transform* t = p.collider->transform();
+    const Transform* t = p.anchor;
     const Quaternion r = t->rotation();
     return btTransform(ToBt(r), ToBt(t->position() + r * p.desc.center));
 }
@@ -147,6 +148,7 @@ struct PhysicsWorld::Impl {
     std::vector<BodyProxy*> dirtyBodies, processingBodies;
     unsigned settingsVersion = 0;
     std::int64_t step = 0;
+    bool simulatedLastStep = false;
 
     // Contacts of this step and the touching pairs, both sorted by collider id.
     std::vector<Found> found;
@@ -453,7 +455,7 @@ struct PhysicsWorld::Impl {
     // dynamic bodies, and scale changes.
     void SyncPoses() {
         for (ColliderProxy* p : colliders) {
-            const Transform* t = p->collider->transform();
+            const Transform* t = p->anchor;
             if (t->version() == p->anchorVersion) continue;
             p->anchorVersion = t->version();
             if (t->parent() != p->anchorParent) {
@@ -508,12 +510,38 @@ struct PhysicsWorld::Impl {
         if (!dirtyColliders.empty() || !dirtyBodies.empty()) Flush();
     }
 
-    void NoteAwakeBodies() {
-        for (BodyProxy* b : bodies) b->awake = b->inWorld && b->body->isActive();
+    // Returns how many dynamic bodies are awake.
+    int NoteAwakeBodies() {
+        int awake = 0;
+        for (BodyProxy* b : bodies) {
+            b->awake = b->inWorld && b->body->isActive();
+            awake += b->awake;
+        }
+        return awake;
+    }
+
+    // The solver step, when there is something for it to move. Without an awake dynamic body it
+    // would only walk every object to refit bounds and update islands, which the world's own sync
+    // already covers; the broadphase still gets its upkeep.
+    void Simulate(float dt, bool anyAwake) {
+        if (anyAwake) {
+            if (!simulatedLastStep) {
+                // Kinematic bodies take their velocity from the last simulated pose: start afresh.
+                for (ColliderProxy* p : colliders)
+                    if (p->role == ProxyRole::Follower) p->object->setInterpolationWorldTransform(p->object->getWorldTransform());
+            }
+            world.stepSimulation(dt, 0, dt);
+        } else {
+            broadphase.calculateOverlappingPairs(&dispatcher);
+            world.clearForces();
+        }
+        simulatedLastStep = anyAwake;
     }
 
     // Bodies that moved in the step (including one that fell asleep in it) write their pose back.
-    void WriteBack() {
+    // Returns whether any did.
+    bool WriteBack() {
+        bool any = false;
         for (BodyProxy* b : bodies) {
             if (!b->inWorld) continue;
             btRigidBody* body = b->body.get();
@@ -524,7 +552,9 @@ struct PhysicsWorld::Impl {
             b->anchorVersion = t->version();
             world.updateSingleAabb(body);
             b->needsTest = true;
+            any = true;
         }
+        return any;
     }
 
     // --- contacts -----------------------------------------------------------------------------
@@ -585,11 +615,20 @@ struct PhysicsWorld::Impl {
                 return;
             Rigidbody* ra = RigidbodyOfObject(obj);
             Rigidbody* rb = RigidbodyOfObject(other);
-            if (!ra && !rb) return;  // static with static never reports
-            if (ra == rb) return;    // parts of one body
+            if (ra == rb) return;  // two static colliders never report, nor two parts of one body
         } else {
             if (!(proxy->m_collisionFilterGroup & overlapMask)) return;
             if (!overlapTriggers && !other->hasContactResponse()) return;
+        }
+        // Triggers and overlap queries only ask whether two shapes touch: GJK answers that without
+        // the penetration depth and contact points that the full algorithm works out.
+        if (mode == QueryMode::Overlap || !obj->hasContactResponse() || !other->hasContactResponse()) {
+            const int touching = ConvexTouching(obj, other);
+            if (touching >= 0) {
+                if (touching) AddContact(ColliderOfShape(obj->getCollisionShape()), ColliderOfShape(other->getCollisionShape()),
+                                         Vector3(0.0f), Vector3(0.0f), 0.0f, false);
+                return;
+            }
         }
         btCollisionObjectWrapper w0(nullptr, obj->getCollisionShape(), obj, obj->getWorldTransform(), -1, -1);
         btCollisionObjectWrapper w1(nullptr, other->getCollisionShape(), other, other->getWorldTransform(), -1, -1);
@@ -601,7 +640,24 @@ struct PhysicsWorld::Impl {
         dispatcher.freeCollisionAlgorithm(algorithm);
     }
 
-    void AddContact(Collider* me, Collider* other, const Vector3& point, const Vector3& normal, float depth) {
+    // 1 when two convex objects touch, 0 when they are apart, -1 when this test cannot tell (a
+    // compound shape, or GJK failed) and the full algorithm must decide.
+    static int ConvexTouching(const btCollisionObject* a, const btCollisionObject* b) {
+        const btCollisionShape* sa = a->getCollisionShape();
+        const btCollisionShape* sb = b->getCollisionShape();
+        if (!sa->isConvex() || !sb->isConvex()) return -1;
+        const auto* ca = static_cast<const btConvexShape*>(sa);
+        const auto* cb = static_cast<const btConvexShape*>(sb);
+        const btTransform& ta = a->getWorldTransform();
+        const btTransform& tb = b->getWorldTransform();
+        btGjkEpaSolver2::sResults res;
+        if (btGjkEpaSolver2::Distance(ca, ta, cb, tb, tb.getOrigin() - ta.getOrigin(), res))
+            return res.distance - (ca->getMargin() + cb->getMargin()) <= kContactOffset ? 1 : 0;
+        return res.status == btGjkEpaSolver2::sResults::Penetrating ? 1 : -1;
+    }
+
+    void AddContact(Collider* me, Collider* other, const Vector3& point, const Vector3& normal, float depth,
+                    bool withPoint = true) {
         if (mode == QueryMode::Overlap) {
             if (!other || !(overlapMask & (1 << LayerOf(other)))) return;
             if (!overlapTriggers && other->isTrigger()) return;
@@ -620,7 +676,7 @@ struct PhysicsWorld::Impl {
                              static_cast<std::uint32_t>(found.size())});
         }
         Found& f = found.back();
-        if (f.count >= kMaxContactsPerPair) return;
+        if (!withPoint || f.count >= kMaxContactsPerPair) return;
         foundContacts.push_back({point, meFirst ? normal : -normal, depth, a, b});
         ++f.count;
     }
@@ -975,10 +1031,8 @@ void PhysicsWorld::OnFixedStep(float dt) {
     ++m.step;
     m.Flush();
     m.SyncPoses();
-    m.NoteAwakeBodies();
-    m.world.stepSimulation(dt, 0, dt);
-    m.WriteBack();
-    m.SyncPoses();  // triggers riding on dynamic bodies follow them
+    m.Simulate(dt, m.NoteAwakeBodies() > 0);
+    if (m.WriteBack()) m.SyncPoses();  // triggers riding on dynamic bodies follow them
     m.ComputeContacts();
     m.Dispatch();
 }
@@ -1041,7 +1095,7 @@ std::int64_t PhysicsWorld::stepCount() const { return impl_->step; }
 // --- component side --------------------------------------------------------------------------
 
 void PhysicsWorld::Register(Collider* c) {
-    if (!c->proxy_) c->proxy_ = new ColliderProxy(c);
+    if (!c->proxy_) c->proxy_ = new ColliderProxy(c, c->transform());
     ColliderProxy* p = c->proxy_;
     if (p->registered) return;
     c->world_ = this;

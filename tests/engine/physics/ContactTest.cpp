@@ -66,9 +66,12 @@ TEST_P(KinematicIntoStatic, RaisesEnterAndExitExactlyOnceOnTheRightSteps) {
     EXPECT_EQ(moverEnter->otherBody, nullptr);
     EXPECT_EQ(moverEnter->otherTransform, wall->transform());
     const Callback* wallEnter = wallLog->First("CollisionEnter");
+    const Callback* wallExit = wallLog->First("CollisionExit");
+    ASSERT_NE(wallEnter, nullptr);
+    ASSERT_NE(wallExit, nullptr);
     EXPECT_GT(wallEnter->normal.x, 0.7f);
     EXPECT_EQ(wallEnter->otherBody, body);
-    EXPECT_EQ(wallLog->First("CollisionExit")->contacts, 0);
+    EXPECT_EQ(wallExit->contacts, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, KinematicIntoStatic,
@@ -195,6 +198,33 @@ TEST(PhysicsContacts, LayersSwitchedOffInTheMatrixNeverReport) {
     EXPECT_EQ(postLog->Count("CollisionEnter"), 1) << "the control layer still collides";
 }
 
+// A dynamic body with colliders on two layers: the matrix filters each collider, not the body.
+TEST(PhysicsContacts, EachColliderOfABodyIsFilteredByItsOwnLayer) {
+    PhysicsScene s;
+    engine::Physics::IgnoreLayerCollision(9, 10);
+    engine::GameObject* cart = s.Object("Cart", {0, 0, 0});
+    cart->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+    auto* cartLog = cart->AddComponent<Recorder>();
+    engine::GameObject* left = s.Object("Left", {-1, 0, 0}, cart->transform());
+    left->SetLayer(8);
+    left->AddComponent<engine::BoxCollider>();
+    auto* leftLog = left->AddComponent<Recorder>();
+    engine::GameObject* right = s.Object("Right", {1, 0, 0}, cart->transform());
+    right->SetLayer(9);
+    right->AddComponent<engine::BoxCollider>();
+    auto* rightLog = right->AddComponent<Recorder>();
+    engine::BoxCollider* zone = s.Box("Zone", {0, 0, 0}, {4, 1, 1}, true);
+    zone->gameObject()->SetLayer(10);
+    auto* zoneLog = zone->gameObject()->AddComponent<Recorder>();
+
+    s.Step(2);
+    ASSERT_EQ(zoneLog->Count("TriggerEnter"), 1);
+    EXPECT_EQ(zoneLog->First("TriggerEnter")->other, "Left");
+    EXPECT_EQ(leftLog->Count("TriggerEnter"), 1);
+    EXPECT_EQ(rightLog->Count("TriggerEnter"), 0);
+    EXPECT_EQ(cartLog->Count("TriggerEnter"), 1) << "the body's object hears its left collider only";
+}
+
 // Ignoring a pair of layers, or moving an object onto an ignored layer, ends its contacts with an
 // exit in the next step; the way back enters again.
 TEST(PhysicsContacts, RefilteringWhileTouchingExitsAndEntersAgain) {
@@ -290,6 +320,7 @@ TEST(PhysicsContacts, APickUpTouchedByTwoPlayerCollidersInOneStepScoresOnce) {
     proximity->SetTag("Player");
     proximity->AddComponent<engine::BoxCollider>()->SetSize(Vector3(1.2f));
     auto* eggLog = egg->AddComponent<Recorder>();
+    auto* rigLog = rig->AddComponent<Recorder>();
 
     engine::BoxCollider* pickup = s.Box("Pickup", {0, 0, 0}, Vector3(0.5f), true);
     auto* collect = pickup->gameObject()->AddComponent<SelfCollecting>();
@@ -304,6 +335,7 @@ TEST(PhysicsContacts, APickUpTouchedByTwoPlayerCollidersInOneStepScoresOnce) {
     // The egg's side of the first pair comes before the pick-up's (pairs go in creation order).
     EXPECT_EQ(eggLog->Count("TriggerEnter"), 1);
     EXPECT_EQ(eggLog->Count("TriggerExit"), 0);
+    EXPECT_EQ(rigLog->Count("TriggerEnter"), 1) << "the proximity box's pair with the gone pick-up is dropped";
     EXPECT_EQ(s.world.touchingPairCount(), 0);
 }
 
@@ -335,6 +367,7 @@ TEST(PhysicsContacts, AFallingBodyLandsOnceAndRestsOnTheGround) {
     EXPECT_EQ(crateLog->Count("CollisionExit"), 0);
     EXPECT_EQ(groundLog->Count("CollisionEnter"), 1);
     EXPECT_EQ(groundLog->First("CollisionEnter")->otherBody, body);
+    ASSERT_NE(crateLog->First("CollisionEnter"), nullptr);
     EXPECT_GT(crateLog->First("CollisionEnter")->normal.y, 0.9f) << "the ground pushes the crate up";
     EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.02f);
     EXPECT_LT(glm::length(body->velocity()), 0.05f);
