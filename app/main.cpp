@@ -15,27 +15,21 @@
 #include "app/ScriptPlayer.h"
 #include "app/ScriptTargets.h"
 #include "app/SdlEventPump.h"
-#include "engine/anim/AnimatorSystem.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
-#include "engine/net/HttpClient.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/GLRenderBackend.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/PngWriter.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 #include "engine/storage/DataFolder.h"
-#include "engine/ui/UiSystem.h"
 #include "game/scene/DemoScenery.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/GameSystems.h"
 
 namespace {
 
@@ -218,16 +212,9 @@ int main(int argc, char** argv) {
     {
         engine::Engine engine;
         engine::Time::SetFixedDeltaTime(1.0f / 60.0f);
-        // In frame order: input first, rendering last (after the interface has laid itself out).
-        engine.AddSystem<engine::InputSystem>();
-        engine.AddSystem<engine::HttpClient>();
-        engine.AddSystem<engine::PhysicsWorld>();
-        engine.AddSystem<engine::AnimatorSystem>();
-        engine.AddSystem<engine::UiSystem>();
-        engine::AudioSystemOptions audio;
-        audio.mode = options.headless ? engine::AudioDeviceMode::Null : engine::AudioDeviceMode::Device;
-        engine.AddSystem<engine::AudioSystem>(audio);
-        engine.AddSystem<engine::RenderSystem>();
+        game::GameSystemsOptions systems;
+        systems.nullAudio = options.headless;
+        game::AddGameSystems(engine, systems);
         engine.LoadScene(options.scene == "demo" ? game::DemoScenery::Build : game::BuildGameScene);
 
         const double fixedStep = 1.0 / 60.0;
