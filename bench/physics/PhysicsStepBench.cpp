@@ -35,6 +35,7 @@ struct Field {
     engine::PhysicsWorld& world;
     engine::GameObject* rig = nullptr;
     float heading = 0.0f;
+    float time = 0.0f;
     engine::Vector3 position{0.0f, 0.6f, 0.0f};
 
     Field(int obstacles, int pickups) : world(engine.AddSystem<engine::PhysicsWorld>()) {
@@ -69,8 +70,11 @@ struct Field {
         rig->transform()->SetPosition(position);
     }
 
-    // The rig moves at 7 units per second and weaves, as a steered run does.
+    // The rig moves at 7 units per second and weaves, as a steered run does, and the egg grows from
+    // 1 to 3 over 20 s, so its hull is rescaled every step.
     void Advance(float dt) {
+        time += dt;
+        rig->transform()->SetLocalScale(engine::Vector3(1.0f + 2.0f * std::fmod(time, 20.0f) / 20.0f));
         heading += 0.8f * dt * std::sin(position.x * 0.05f + position.z * 0.03f + 1.0f);
         position += engine::Vector3(std::sin(heading), 0.0f, std::cos(heading)) * (7.0f * dt);
         const float limit = 30.0f;

@@ -84,6 +84,16 @@ bool SamePose(const btTransform& a, const btTransform& b) {
     return std::abs(std::abs(qa.dot(qb)) - 1.0f) < 1e-7f;
 }
 
+// Removes p from a list whose entries remember their index in the member `index`.
+template <class T>
+void SwapRemove(std::vector<T*>& list, T* p, std::size_t T::*index) {
+    T* last = list.back();
+    list[p->*index] = last;
+    last->*index = p->*index;
+    list.pop_back();
+    p->*index = SIZE_MAX;
+}
+
 bool LayersCollide(int a, int b) { return (Physics::GetLayerCollisionMask(a) & (1 << b)) != 0; }
 
 }  // namespace
@@ -1111,12 +1121,7 @@ void PhysicsWorld::Unregister(Collider* c) {
     Impl& m = *impl_;
     p->registered = false;
     m.RemoveObject(p);
-    // Swap-remove from the registered list.
-    ColliderProxy* last = m.colliders.back();
-    m.colliders[p->ownIndex] = last;
-    last->ownIndex = p->ownIndex;
-    m.colliders.pop_back();
-    p->ownIndex = SIZE_MAX;
+    SwapRemove(m.colliders, p, &ColliderProxy::ownIndex);
     if (p->dirty) {
         std::erase(m.dirtyColliders, p);
         p->dirty = false;
@@ -1161,11 +1166,7 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
     }
     b->registered = false;
     m.RemoveBody(b);
-    BodyProxy* last = m.bodies.back();
-    m.bodies[b->bodyIndex] = last;
-    last->bodyIndex = b->bodyIndex;
-    m.bodies.pop_back();
-    b->bodyIndex = SIZE_MAX;
+    SwapRemove(m.bodies, b, &BodyProxy::bodyIndex);
     if (b->dirty) {
         std::erase(m.dirtyBodies, b);
         b->dirty = false;

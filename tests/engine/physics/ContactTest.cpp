@@ -131,10 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The player's proximity box: zeroed while the menu shows, given back its size for a run.
 TEST(PhysicsContacts, BoxResizedToZeroExitsThenStaysSilentUntilRestored) {
     PhysicsScene s;
-    engine::BoxCollider* zone = s.Box("Zone", {0, 0, 0}, Vector3(4.0f), true);
-    auto* zoneLog = zone->gameObject()->AddComponent<Recorder>();
-    engine::BoxCollider* proximity = s.Box("Player", {0, 0, 0});
-    s.Kinematic(proximity->gameObject());
+    auto [zone, zoneLog, proximity] = s.PlayerInZone(4.0f);
     s.Step(3);
     ASSERT_EQ(zoneLog->Steps("TriggerEnter"), std::vector<std::int64_t>{1});
 
@@ -155,10 +152,7 @@ TEST(PhysicsContacts, BoxResizedToZeroExitsThenStaysSilentUntilRestored) {
 
 TEST(PhysicsContacts, MovingAStaticTriggerAwayRaisesExitInThatStep) {
     PhysicsScene s;
-    engine::BoxCollider* zone = s.Box("Zone", {0, 0, 0}, Vector3(2.0f), true);
-    auto* zoneLog = zone->gameObject()->AddComponent<Recorder>();
-    engine::BoxCollider* player = s.Box("Player", {0, 0, 0});
-    s.Kinematic(player->gameObject());
+    auto [zone, zoneLog, player] = s.PlayerInZone(2.0f);
     s.Step(2);
     zone->transform()->SetPosition({10, 0, 0});
     s.Step();
@@ -229,10 +223,7 @@ TEST(PhysicsContacts, EachColliderOfABodyIsFilteredByItsOwnLayer) {
 // exit in the next step; the way back enters again.
 TEST(PhysicsContacts, RefilteringWhileTouchingExitsAndEntersAgain) {
     PhysicsScene s;
-    engine::BoxCollider* zone = s.Box("Zone", {0, 0, 0}, Vector3(2.0f), true);
-    auto* zoneLog = zone->gameObject()->AddComponent<Recorder>();
-    engine::BoxCollider* player = s.Box("Player", {0, 0, 0});
-    s.Kinematic(player->gameObject());
+    auto [zone, zoneLog, player] = s.PlayerInZone(2.0f);
     s.Step();
     ASSERT_EQ(zoneLog->Count("TriggerEnter"), 1);
 
@@ -339,12 +330,37 @@ TEST(PhysicsContacts, APickUpTouchedByTwoPlayerCollidersInOneStepScoresOnce) {
     EXPECT_EQ(s.world.touchingPairCount(), 0);
 }
 
+// Whether a collider has a body is decided again when a body comes or goes, or the collider moves
+// under another parent.
+TEST(PhysicsContacts, BodiesAddedRemovedOrReachedByReparentingChangeWhatReports) {
+    PhysicsScene s;
+    engine::BoxCollider* zone = s.Box("Zone", {0, 0, 0}, Vector3(3.0f), true);
+    auto* zoneLog = zone->gameObject()->AddComponent<Recorder>();
+    engine::BoxCollider* crate = s.Box("Crate", {0, 0, 0});
+    s.Step();
+    EXPECT_TRUE(zoneLog->calls.empty()) << "two static colliders";
+
+    engine::Rigidbody* body = s.Kinematic(crate->gameObject());
+    s.Step();
+    EXPECT_EQ(zoneLog->Steps("TriggerEnter"), std::vector<std::int64_t>{2});
+    EXPECT_EQ(crate->attachedRigidbody(), body);
+    engine::Destroy(body);
+    s.Step(2);
+    EXPECT_EQ(zoneLog->Steps("TriggerExit"), std::vector<std::int64_t>{4}) << "static again";
+    EXPECT_EQ(crate->attachedRigidbody(), nullptr);
+
+    engine::GameObject* rig = s.Object("Rig", {0, 0, 0});
+    s.Kinematic(rig);
+    crate->transform()->SetParent(rig->transform());
+    s.Step();
+    EXPECT_EQ(zoneLog->Steps("TriggerEnter"), (std::vector<std::int64_t>{2, 5}));
+    ASSERT_NE(crate->attachedRigidbody(), nullptr);
+    EXPECT_EQ(crate->attachedRigidbody()->gameObject(), rig);
+}
+
 TEST(PhysicsContacts, DestroyedInsideATriggerRaisesNoExit) {
     PhysicsScene s;
-    engine::BoxCollider* zone = s.Box("Zone", {0, 0, 0}, Vector3(2.0f), true);
-    auto* zoneLog = zone->gameObject()->AddComponent<Recorder>();
-    engine::BoxCollider* player = s.Box("Player", {0, 0, 0});
-    s.Kinematic(player->gameObject());
+    auto [zone, zoneLog, player] = s.PlayerInZone(2.0f);
     s.Step(2);
     engine::Destroy(player->gameObject());
     s.Step(3);

@@ -1,6 +1,8 @@
 // Layer names and masks, and the world bounds of each collider kind.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PhysicsTestScene.h"
 #include "engine/math/Quat.h"
 

@@ -111,6 +111,20 @@ public:
         return rb;
     }
 
+    // A trigger box of the given size at the origin, recorded, with a kinematic unit box inside.
+    struct ZoneAndPlayer {
+        engine::BoxCollider* zone;
+        Recorder* zoneLog;
+        engine::BoxCollider* player;
+    };
+    ZoneAndPlayer PlayerInZone(float zoneSize) {
+        engine::BoxCollider* zone = Box("Zone", {0, 0, 0}, Vector3(zoneSize), true);
+        auto* log = zone->gameObject()->AddComponent<Recorder>();
+        engine::BoxCollider* player = Box("Player", {0, 0, 0});
+        Kinematic(player->gameObject());
+        return {zone, log, player};
+    }
+
     engine::Engine loop;
     engine::PhysicsWorld& world;
 };
