@@ -34,6 +34,7 @@ struct Field {
     engine::Engine engine;
     engine::PhysicsWorld& world;
     engine::GameObject* rig = nullptr;
+    engine::GameObject* eggRoot = nullptr;  // carries the egg's scale
     float heading = 0.0f;
     float time = 0.0f;
     engine::Vector3 position{0.0f, 0.6f, 0.0f};
@@ -60,7 +61,8 @@ struct Field {
         }
         rig = s.CreateGameObject("Rig");
         rig->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
-        engine::GameObject* egg = s.CreateGameObject("Egg", rig->transform());
+        eggRoot = s.CreateGameObject("EggRoot", rig->transform());
+        engine::GameObject* egg = s.CreateGameObject("Egg", eggRoot->transform());
         egg->SetTag("Player");
         egg->AddComponent<engine::MeshCollider>()->SetMesh(EggVertices());
         engine::GameObject* proximity = s.CreateGameObject("Proximity", rig->transform());
@@ -74,7 +76,7 @@ struct Field {
     // 1 to 3 over 20 s, so its hull is rescaled every step.
     void Advance(float dt) {
         time += dt;
-        rig->transform()->SetLocalScale(engine::Vector3(1.0f + 2.0f * std::fmod(time, 20.0f) / 20.0f));
+        eggRoot->transform()->SetLocalScale(engine::Vector3(1.0f + 2.0f * std::fmod(time, 20.0f) / 20.0f));
         heading += 0.8f * dt * std::sin(position.x * 0.05f + position.z * 0.03f + 1.0f);
         position += engine::Vector3(std::sin(heading), 0.0f, std::cos(heading)) * (7.0f * dt);
         const float limit = 30.0f;
@@ -90,7 +92,7 @@ struct Field {
 void BM_PhysicsStep(benchmark::State& state) {
     Field field(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const float dt = engine::Time::fixedDeltaTime();
-    for (int i = 0; i < 240; ++i) {  // warm up: every pool and buffer at its size
+    for (int i = 0; i < 1200; ++i) {  // warm up over one growth cycle: every pool and buffer at its size
         field.Advance(dt);
         field.world.OnFixedStep(dt);
     }

@@ -298,7 +298,6 @@ struct PhysicsWorld::Impl {
         p->anchorParent = t->parent();
         p->anchorVersion = t->version();
         p->scale = t->lossyScale();
-        const btCollisionShape* before = p->shape.get();
         UpdateShape(p, c->DescribeShape(p->scale));
         const bool hasShape = p->shapeType != ColliderShape::Type::None;
 
@@ -315,7 +314,8 @@ struct PhysicsWorld::Impl {
             const int flags = (wantBody ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT) |
                               (c->isTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0);
             const bool same = p->inWorld && p->role == role && p->group == group && p->mask == mask &&
-                              p->shape.get() == before && p->object->getCollisionFlags() == flags;
+                              p->object->getCollisionShape() == p->shape.get() &&
+                              p->object->getCollisionFlags() == flags;
             if (same) {
                 p->object->setWorldTransform(ColliderPose(*p));
                 world.updateSingleAabb(p->object.get());
@@ -468,6 +468,7 @@ struct PhysicsWorld::Impl {
             const Transform* t = p->anchor;
             if (t->version() == p->anchorVersion) continue;
             p->anchorVersion = t->version();
+            if (p->dirty) continue;  // the flush below rebuilds it from scratch
             if (t->parent() != p->anchorParent) {
                 MarkDirty(p);  // may belong to another body now
                 continue;

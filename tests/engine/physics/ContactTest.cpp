@@ -358,6 +358,30 @@ TEST(PhysicsContacts, BodiesAddedRemovedOrReachedByReparentingChangeWhatReports)
     EXPECT_EQ(crate->attachedRigidbody()->gameObject(), rig);
 }
 
+TEST(PhysicsContacts, AMeshReplacedWhileItsObjectScalesTakesTheNewHull) {
+    PhysicsScene s;
+    engine::BoxCollider* zone = s.Box("Zone", {0, 0, 0}, Vector3(2.0f), true);
+    auto* zoneLog = zone->gameObject()->AddComponent<Recorder>();
+    engine::GameObject* egg = s.Object("Egg", {0, 0, 0});
+    s.Kinematic(egg);
+    auto* hull = egg->AddComponent<engine::MeshCollider>();
+    hull->SetMesh(CubeCorners());
+    s.Step();
+    ASSERT_EQ(zoneLog->Count("TriggerEnter"), 1);
+
+    std::vector<Vector3> away = CubeCorners();
+    for (Vector3& v : away) v.x += 5.0f;
+    hull->SetMesh(away);
+    egg->transform()->SetLocalScale(Vector3(2.0f));
+    s.Step();
+    EXPECT_EQ(zoneLog->Steps("TriggerExit"), std::vector<std::int64_t>{2});
+    EXPECT_NEAR(hull->bounds().center.x, 10.0f, 1e-3f);
+
+    hull->SetMesh(CubeCorners());
+    s.Step();
+    EXPECT_EQ(zoneLog->Steps("TriggerEnter"), (std::vector<std::int64_t>{1, 3}));
+}
+
 TEST(PhysicsContacts, DestroyedInsideATriggerRaisesNoExit) {
     PhysicsScene s;
     auto [zone, zoneLog, player] = s.PlayerInZone(2.0f);
