@@ -3,7 +3,9 @@
 #include "game/core/EnableChildrenIfTesting.h"
 #include "game/core/GameDifficultyManager.h"
 #include "game/core/ReleaseController.h"
-#include "game/scene/DemoScenery.h"
+#include "game/core/GameSessionManager.h"
+#include "game/scene/Playfield.h"
+#include "game/scene/RunScene.h"
 #include "game/services/GameTelemetryController.h"
 
 namespace game {
@@ -11,6 +13,7 @@ namespace game {
 void BuildGameScene(engine::Scene& scene) {
     // Managers that every other part reaches through their singletons.
     engine::GameObject* managers = scene.CreateGameObject("Managers");
+    RunScene::AddSaveManager(scene, managers->transform());
     scene.CreateGameObject("ReleaseController", managers->transform())->AddComponent<ReleaseController>()->isRelease =
         false;
     scene.CreateGameObject("GameTelemetryController")->AddComponent<GameTelemetryController>();
@@ -20,7 +23,19 @@ void BuildGameScene(engine::Scene& scene) {
     engine::GameObject* testing = scene.CreateGameObject("TestingOnly");
     testing->AddComponent<EnableChildrenIfTesting>();
 
-    DemoScenery::Add(scene);  // ground, sun, camera and shapes until the authored scene has its own
+    // The run: rig and egg, cameras, menu, HUD and end screens, and the managers a run calls.
+    const RunScene::Refs run = RunScene::Build(scene, managers->transform());
+
+    // The field around the run camera, its pick-ups, the menu pieces and the starting objects.
+    PlayfieldOptions options;
+    options.gameplayCamera = run.mainCamera;
+    options.menuAnchor = engine::Vector3(0.0f, 0.0f, RunScene::kMenuAnchorZ);
+    options.addTriggerScore = RunScene::AddTriggerScore;
+    PlayfieldRefs field;
+    BuildPlayfield(scene, options, field);
+    RunScene::SetLayerCollisions();
+    run.session->childReactivationManager = field.childReactivationManager;
+    if (field.startingObjects) run.session->startingObject = field.startingObjects->gameObject();
 }
 
 }  // namespace game

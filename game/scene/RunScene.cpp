@@ -1,0 +1,464 @@
+#include "game/scene/RunScene.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationCurve.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/math/Quat.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Shader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/SpriteShapes.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/WorldText.h"
+#include "game/core/GameSessionManager.h"
+#include "game/core/PlaneMovement.h"
+#include "game/core/PlayerCollisionHandler.h"
+#include "game/core/PlayerScaler.h"
+#include "game/core/PlayerShadowColliderToggle.h"
+#include "game/core/SmoothSwipeRotation.h"
+#include "game/core/SwipeTutorialManager.h"
+#include "game/core/TriggerScore.h"
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/CameraFollow.h"
+#include "game/presentation/CircularCameraMovement.h"
+#include "game/presentation/MetronomeManager.h"
+#include "game/presentation/MusicTransitionManager.h"
+#include "game/presentation/PlayerYolkParticleSystemManager.h"
+#include "game/presentation/SecondCameraAspectUpdater.h"
+#include "game/presentation/SecondCameraSetup.h"
+#include "game/presentation/ShadowSettings.h"
+#include "game/progression/AnimalManager.h"
+#include "game/progression/CloudSaveManager.h"
+#include "game/progression/EggHatchingManager.h"
+#include "game/progression/SaveManager.h"
+#include "game/services/InterstitialAdManager.h"
+#include "game/services/RatingUIManager.h"
+#include "game/services/RemoteConfigManager.h"
+#include "game/ui/EggSizeUI.h"
+#include "game/ui/GameTimerUI.h"
+#include "game/ui/HighscoreDisplayMenu.h"
+#include "game/ui/PauseMenuManager.h"
+#include "game/ui/ScoreTextAnimator.h"
+#include "game/ui/TimeManager.h"
+#include "game/ui/VibrationManager.h"
+
+namespace game {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Scene;
+using engine::Transform;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kEggHeight = 1.3f;
+constexpr float kEggRadius = 0.5f;
+
+std::shared_ptr<engine::Material> Paint(const Color& c) {
+    auto m = std::make_shared<engine::Material>(engine::Shader::Lit(), "RunPaint");
+    m->SetColor(c);
+    return m;
+}
+
+GameObject* Model(Scene& scene, Transform* parent, const std::string& name, std::shared_ptr<engine::Mesh> mesh,
+                  const Color& color, const Vector3& position) {
+    GameObject* go = scene.CreateGameObject(name, parent);
+    go->transform()->SetLocalPosition(position);
+    go->AddComponent<engine::MeshFilter>()->SetSharedMesh(std::move(mesh));
+    go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(Paint(color));
+    return go;
+}
+
+// ---- Interface helpers (canvas units of a 1080 x 1920 reference screen) ----
+
+engine::RectTransform* Element(Scene& scene, Transform* parent, const std::string& name, Vector2 anchor,
+                               Vector2 position, Vector2 size) {
+    engine::RectTransform* rt = engine::RectTransform::Create(scene, name, parent);
+    rt->SetAnchors(anchor, anchor);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
+    return rt;
+}
+
+engine::Text* Label(Scene& scene, Transform* parent, const std::string& name, const std::string& text, float size,
+                    Vector2 anchor, Vector2 position, Vector2 box, const Color& color = Color(1, 1, 1, 1)) {
+    engine::RectTransform* rt = Element(scene, parent, name, anchor, position, box);
+    auto* t = rt->gameObject()->AddComponent<engine::Text>();
+    t->SetText(text);
+    t->SetFontSize(size);
+    t->SetAlignment(engine::HorizontalAlignment::Center, engine::VerticalAlignment::Middle);
+    t->color = color;
+    t->raycastTarget = false;
+    return t;
+}
+
+engine::Button* MakeButton(Scene& scene, Transform* parent, const std::string& name, const std::string& caption,
+                           Vector2 anchor, Vector2 position, Vector2 size, const Color& color) {
+    engine::RectTransform* rt = Element(scene, parent, name, anchor, position, size);
+    auto* image = rt->gameObject()->AddComponent<engine::Image>();
+    image->sprite = engine::SpriteShapes::RoundedRectangle(static_cast<int>(size.x), static_cast<int>(size.y), 40.0f);
+    image->type = engine::Image::Type::Sliced;
+    image->color = color;
+    auto* button = rt->gameObject()->AddComponent<engine::Button>();
+    Label(scene, rt->transform(), "Label", caption, size.y * 0.42f, Vector2(0.5f), Vector2(0.0f), size);
+    return button;
+}
+
+engine::RectTransform* Panel(Scene& scene, Transform* parent, const std::string& name, Vector2 position,
+                             Vector2 size, const Color& color) {
+    engine::RectTransform* rt = Element(scene, parent, name, Vector2(0.5f), position, size);
+    auto* image = rt->gameObject()->AddComponent<engine::Image>();
+    image->sprite = engine::SpriteShapes::RoundedRectangle(static_cast<int>(size.x), static_cast<int>(size.y), 48.0f);
+    image->type = engine::Image::Type::Sliced;
+    image->color = color;
+    image->raycastTarget = false;
+    return rt;
+}
+
+// The egg's moves: a jump into the rig, a hop while running, a squash on the crash.
+std::shared_ptr<engine::AnimatorController> EggController() {
+    using engine::AnimationCurve;
+    using engine::Axis;
+    const float rest = kEggHeight * 0.5f;
+    auto idle = std::make_shared<engine::AnimationClip>("EggIdle", true);
+    idle->LocalPosition("", Axis::Y, AnimationCurve::EaseInOut(0.0f, rest, 1.0f, rest));
+    auto jump = std::make_shared<engine::AnimationClip>("EggJump");
+    jump->LocalPosition("", Axis::Y,
+                        AnimationCurve(std::vector<engine::Keyframe>{{0.0f, rest}, {0.25f, rest + 2.0f}, {0.5f, rest}}));
+    auto moving = std::make_shared<engine::AnimationClip>("EggHop", true);
+    moving->LocalPosition("", Axis::Y,
+                          AnimationCurve(std::vector<engine::Keyframe>{{0.0f, rest}, {0.25f, rest + 0.3f}, {0.5f, rest}}));
+    auto crash = std::make_shared<engine::AnimationClip>("EggCrash");
+    crash->LocalScale("", Axis::Y, AnimationCurve::Linear(0.0f, 1.0f, 0.15f, 0.4f));
+
+    auto c = std::make_shared<engine::AnimatorController>("Egg");
+    c->AddState("Idle", idle).AddState("JumpIn", jump).AddState("Moving", moving).AddState("Collision", crash);
+    c->AddTrigger("JumpIntoAction").AddTrigger("StartMoving").AddTrigger("Collision");
+    c->AddAnyStateTransition("JumpIn").OnTrigger("JumpIntoAction");
+    c->AddTransition("JumpIn", "Idle").AtExitTime(1.0f);
+    c->AddAnyStateTransition("Moving").OnTrigger("StartMoving");
+    c->AddAnyStateTransition("Collision").OnTrigger("Collision");
+    c->AddTransition("Collision", "Idle").AtExitTime(1.0f);
+    return c;
+}
+
+}  // namespace
+
+void RunScene::SetLayerCollisions() {
+    int obstacle = engine::LayerMask::NameToLayer("Obstacle");
+    int pickup = engine::LayerMask::NameToLayer("Pickup");
+    for (int layer = 0; layer < engine::LayerMask::kLayerCount; ++layer) {
+        const bool wanted = layer == obstacle || layer == pickup;
+        engine::Physics::IgnoreLayerCollision(kPlayerLayer, layer, !wanted);
+        // The proximity box only meets the scene-part zones; never the field or the egg.
+        if (layer == obstacle || layer == pickup || layer == kPlayerLayer)
+            engine::Physics::IgnoreLayerCollision(kPlayerShadowLayer, layer, true);
+    }
+}
+
+void RunScene::AddSaveManager(Scene& scene, Transform* managers) {
+    SaveManager::InitializeFilePath();
+    scene.CreateGameObject("SaveManager", managers)->AddComponent<SaveManager>();
+}
+
+void RunScene::AddTriggerScore(GameObject& pickup) {
+    pickup.AddComponent<TriggerScore>()->triggerLayerMask = engine::LayerMask(1 << kPlayerLayer);
+}
+
+RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
+    engine::LayerMask::SetLayerName(kPlayerLayer, kPlayerLayerName);
+    engine::LayerMask::SetLayerName(kPlayerShadowLayer, kPlayerShadowLayerName);
+
+    auto manager = [&](const char* name) { return scene.CreateGameObject(name, managers); };
+    manager("TimeManager")->AddComponent<TimeManager>();
+    manager("AudioManager")->AddComponent<AudioManager>();
+    manager("MusicTransitionManager")->AddComponent<MusicTransitionManager>();
+    manager("MetronomeManager")->AddComponent<MetronomeManager>();
+    manager("VibrationManager")->AddComponent<VibrationManager>();
+    auto* pauseMenu = manager("PauseMenuManager")->AddComponent<PauseMenuManager>();
+    manager("CloudSaveManager")->AddComponent<CloudSaveManager>();
+    manager("AnimalManager")->AddComponent<AnimalManager>();
+    auto* hatching = manager("EggHatchingManager")->AddComponent<EggHatchingManager>();
+    manager("RemoteConfigManager")->AddComponent<RemoteConfigManager>();
+    manager("RatingUIManager")->AddComponent<RatingUIManager>();
+    manager("InterstitialAdManager")->AddComponent<InterstitialAdManager>();
+    manager("PlayerYolkParticleSystemManager")->AddComponent<PlayerYolkParticleSystemManager>();
+    auto* session = manager("GameSessionManager")->AddComponent<GameSessionManager>();
+    auto* tutorial = manager("SwipeTutorialManager")->AddComponent<SwipeTutorialManager>();
+
+    // The splat left where the egg broke, looked at from above by the death view.
+    hatching->eggSplatPrefab = engine::Prefab("EggSplat", [](Scene& s, Transform* parent) {
+        GameObject* splat = s.CreateGameObject("EggSplat", parent);
+        Model(s, splat->transform(), "White", engine::Primitives::Cylinder(1.1f, 0.04f, 16), Color(1, 1, 0.95f),
+              Vector3(0, 0.02f, 0));
+        Model(s, splat->transform(), "Yolk", engine::Primitives::Cylinder(0.45f, 0.08f, 14), Color(1, 0.75f, 0.1f),
+              Vector3(0, 0.05f, 0));
+        s.CreateGameObject("EggSplatMiddleEnd", splat->transform())->transform()->SetLocalPosition(Vector3(0, 0.05f, 0));
+        return splat;
+    });
+
+    // ---- Light ----
+    GameObject* sun = scene.CreateGameObject("Sun");
+    sun->transform()->SetEulerAngles(Vector3(50, -30, 0));
+    auto* light = sun->AddComponent<engine::Light>();
+    light->shadows = engine::LightShadows::Hard;
+    sun->AddComponent<ShadowSettings>()->light1 = light;
+
+    // ---- Ground ----
+    GameObject* ground = Model(scene, nullptr, "Ground", engine::Primitives::Plane(4000, 4000, 1), Color(0.55f, 0.8f, 0.4f),
+                               Vector3(0.0f));
+    ground->GetComponent<engine::MeshRenderer>()->shadowCastingMode = engine::ShadowCastingMode::Off;
+
+    // ---- Player rig: mover and steering on the rig, the egg below it ----
+    GameObject* rig = scene.CreateGameObject("PlayerRig");
+    rig->SetLayer(kPlayerShadowLayer);
+    rig->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    auto* proximity = rig->AddComponent<engine::BoxCollider>();
+    proximity->SetIsTrigger(true);
+    proximity->SetCenter(Vector3(0, 1, 0));
+    proximity->SetSize(Vector3(30, 4, 40));
+    auto* shadowToggle = rig->AddComponent<PlayerShadowColliderToggle>();
+    auto* plane = rig->AddComponent<PlaneMovement>();
+    plane->SetEnabled(false);
+    auto* steer = rig->AddComponent<SmoothSwipeRotation>();
+    steer->SetEnabled(false);
+
+    GameObject* egg = scene.CreateGameObject("Egg", rig->transform());
+    auto* scaler = egg->AddComponent<PlayerScaler>();
+    GameObject* basePos = scene.CreateGameObject("PlayerBasePos", egg->transform());
+
+    auto eggMesh = engine::Primitives::Egg(kEggRadius, kEggHeight, 14, 10, Color(1, 0.97f, 0.9f));
+    GameObject* eggBody = Model(scene, egg->transform(), "EggBody", eggMesh, Color(1, 0.97f, 0.9f),
+                                Vector3(0, kEggHeight * 0.5f, 0));
+    eggBody->SetTag("Player");
+    eggBody->SetLayer(kPlayerLayer);
+    auto* eggCollider = eggBody->AddComponent<engine::MeshCollider>();
+    eggCollider->SetMesh(eggMesh->vertices());
+    eggCollider->SetEnabled(false);
+    auto* eggAnimator = eggBody->AddComponent<engine::Animator>();
+    eggAnimator->runtimeAnimatorController = EggController();
+    auto* collision = eggBody->AddComponent<PlayerCollisionHandler>();
+    collision->swipeScript = steer;
+    collision->planeMovement = plane;
+    collision->playerBasePos = basePos;
+    plane->eggAnimator = eggAnimator;
+    steer->eggModel = eggBody;
+
+    // ---- Cameras ----
+    GameObject* mainCamera = scene.CreateGameObject("MainCamera");
+    mainCamera->SetTag("MainCamera");
+    mainCamera->transform()->SetPosition(Vector3(0, 24, -24));
+    mainCamera->transform()->LookAt(Vector3(0, 0, 6));
+    auto* gameCamera = mainCamera->AddComponent<engine::Camera>();
+    gameCamera->clearFlags = engine::CameraClearFlags::SolidColor;
+    gameCamera->backgroundColor = Color(0.62f, 0.83f, 0.95f, 1.0f);
+    mainCamera->AddComponent<CameraFollow>()->player = rig;
+
+    GameObject* menuRoot = scene.CreateGameObject("AllMenuObjects");
+    GameObject* focus = scene.CreateGameObject("MenuFocus", menuRoot->transform());
+    focus->transform()->SetPosition(Vector3(0, 1.5f, kMenuAnchorZ * 0.5f));
+    GameObject* menuCameraObject = scene.CreateGameObject("MenuCamera");
+    menuCameraObject->transform()->SetPosition(Vector3(14, 9, -12));
+    auto* menuCamera = menuCameraObject->AddComponent<engine::Camera>();
+    menuCamera->depth = -1.0f;
+    menuCamera->clearFlags = engine::CameraClearFlags::SolidColor;
+    menuCamera->backgroundColor = Color(0.98f, 0.86f, 0.62f, 1.0f);
+    menuCameraObject->AddComponent<CircularCameraMovement>()->target = focus;
+
+    // The 3D menu: a podium with the best score written twice around it.
+    Model(scene, menuRoot->transform(), "Podium", engine::Primitives::Cylinder(2.2f, 0.5f, 20), Color(0.95f, 0.55f, 0.3f),
+          Vector3(4, 0.25f, kMenuAnchorZ * 0.5f));
+    auto bestText = [&](const char* name, const Vector3& p, float yaw) {
+        GameObject* go = scene.CreateGameObject(name, menuRoot->transform());
+        go->transform()->SetPosition(p);
+        go->transform()->SetEulerAngles(Vector3(0, yaw, 0));
+        auto* t = go->AddComponent<engine::WorldText>();
+        t->SetFontSize(1.6f);
+        t->SetAlignment(engine::HorizontalAlignment::Center, engine::VerticalAlignment::Middle);
+        t->color = Color(0.35f, 0.2f, 0.1f, 1.0f);
+        t->size = Vector2(8.0f, 2.5f);
+        return go;
+    };
+    GameObject* best1 = bestText("HighscoreText", Vector3(4, 3.0f, kMenuAnchorZ * 0.5f + 1.5f), -40.0f);
+    GameObject* best2 = bestText("SecondaryHighscoreText", Vector3(4, 3.0f, kMenuAnchorZ * 0.5f - 1.5f), 140.0f);
+    auto* highscores = manager("HighscoreDisplayMenu")->AddComponent<HighscoreDisplayMenu>();
+    highscores->highscoreText = best1;
+    highscores->secondaryHighscoreText = best2;
+
+    // ---- Interface ----
+    GameObject* canvasObject = scene.CreateGameObject("Canvas");
+    canvasObject->AddComponent<engine::RectTransform>();
+    canvasObject->AddComponent<engine::Canvas>();
+    canvasObject->AddComponent<engine::CanvasScaler>();
+    Transform* ui = canvasObject->transform();
+
+    // The menu camera's picture over the whole screen; "_Progress" reveals or hides it.
+    engine::RectTransform* display = engine::RectTransform::Create(scene, "MenuCameraDisplay", ui);
+    display->StretchToParent();
+    auto* rawImage = display->gameObject()->AddComponent<engine::RawImage>();
+    rawImage->material = std::make_shared<engine::Material>(engine::Shader::MenuDisplay(), "MenuCameraDisplay");
+    rawImage->material->SetFloat("_Progress", 1.0f);
+    rawImage->raycastTarget = false;
+    auto* secondSetup = display->gameObject()->AddComponent<SecondCameraSetup>();
+    secondSetup->secondCamera = menuCamera;
+    secondSetup->rawImageDisplay = rawImage;
+    display->gameObject()->AddComponent<SecondCameraAspectUpdater>()->secondCamera = menuCamera;
+
+    Label(scene, ui, "Title", "EGGFIELD", 130, Vector2(0.5f, 1.0f), Vector2(0, -260), Vector2(1000, 200),
+          Color(1, 0.97f, 0.85f, 1));
+    engine::Button* start = MakeButton(scene, ui, "StartButton", "PLAY", Vector2(0.5f, 0.0f), Vector2(0, 330),
+                                       Vector2(560, 200), Color(0.98f, 0.6f, 0.15f, 1));
+    start->onClick.AddPersistentListener([session] { if (session) session->StartGame(); }, "GameSessionManager.StartGame");
+
+    engine::Button* settings = MakeButton(scene, ui, "SettingsButton_MainMenu", "...", Vector2(1.0f, 1.0f),
+                                          Vector2(-110, -110), Vector2(140, 140), Color(0.3f, 0.3f, 0.35f, 0.8f));
+    engine::Button* pause = MakeButton(scene, ui, "PauseButton", "II", Vector2(1.0f, 1.0f), Vector2(-110, -110),
+                                       Vector2(140, 140), Color(0.3f, 0.3f, 0.35f, 0.8f));
+    pause->gameObject()->SetActive(false);
+    engine::RectTransform* pausePanel = Panel(scene, ui, "PauseMenuPanel", Vector2(0, 0), Vector2(800, 600),
+                                              Color(0.1f, 0.1f, 0.15f, 0.85f));
+    Label(scene, pausePanel->transform(), "PausedText", "PAUSED", 110, Vector2(0.5f), Vector2(0, 140), Vector2(700, 160));
+    engine::Button* resume = MakeButton(scene, pausePanel->transform(), "ResumeButton", "RESUME", Vector2(0.5f),
+                                        Vector2(0, -100), Vector2(480, 170), Color(0.3f, 0.75f, 0.35f, 1));
+    pausePanel->gameObject()->SetActive(false);
+    pauseMenu->settingsButton_MainMenu = settings->gameObject();
+    pauseMenu->pauseButton = pause->gameObject();
+    pauseMenu->pauseMenuPanel = pausePanel->gameObject();
+    pauseMenu->resumeButton = resume->gameObject();
+    pause->onClick.AddPersistentListener([pauseMenu] { if (pauseMenu) pauseMenu->OnPauseButtonClicked_Gameplay(); });
+    resume->onClick.AddPersistentListener([pauseMenu] { if (pauseMenu) pauseMenu->OnResumeButtonClicked_Gameplay(); });
+
+    // Score panel: the yolk icon first, the score text second (it carries the pop), the timer last.
+    engine::RectTransform* scorePanel = Panel(scene, ui, "ScorePanel", Vector2(0, 0), Vector2(420, 250),
+                                              Color(0.1f, 0.1f, 0.15f, 0.45f));
+    scorePanel->SetAnchors(Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f));
+    scorePanel->SetAnchoredPosition(Vector2(0, -190));
+    engine::RectTransform* yolk = Element(scene, scorePanel->transform(), "YolkIcon", Vector2(0.5f), Vector2(-140, 40),
+                                          Vector2(90, 90));
+    auto* yolkImage = yolk->gameObject()->AddComponent<engine::Image>();
+    yolkImage->sprite = engine::SpriteShapes::Circle(90);
+    yolkImage->color = Color(1, 0.75f, 0.1f, 1);
+    engine::Text* scoreText = Label(scene, scorePanel->transform(), "ScoreText", "0", 110, Vector2(0.5f),
+                                    Vector2(40, 40), Vector2(260, 130));
+    scoreText->gameObject()->AddComponent<ScoreTextAnimator>();
+    engine::Text* timer = Label(scene, scorePanel->transform(), "TimerText", "0.00", 60, Vector2(0.5f), Vector2(0, -70),
+                                Vector2(380, 80), Color(1, 1, 1, 0.9f));
+    auto* timerUi = timer->gameObject()->AddComponent<GameTimerUI>();
+    timerUi->timerText = timer->gameObject();
+    scorePanel->gameObject()->SetActive(false);
+
+    // Egg-size gauge: a slider with the egg icon at its end.
+    engine::RectTransform* gauge = Element(scene, ui, "EggSizeGauge", Vector2(0.0f, 1.0f), Vector2(230, -150),
+                                           Vector2(320, 40));
+    auto* gaugeBack = gauge->gameObject()->AddComponent<engine::Image>();
+    gaugeBack->color = Color(0.1f, 0.1f, 0.15f, 0.5f);
+    engine::RectTransform* fill = engine::RectTransform::Create(scene, "Fill", gauge->transform());
+    fill->StretchToParent();
+    fill->gameObject()->AddComponent<engine::Image>()->color = Color(1, 0.97f, 0.85f, 1);
+    auto* slider = gauge->gameObject()->AddComponent<engine::Slider>();
+    slider->fillRect = fill;
+    slider->interactable = false;
+    engine::RectTransform* eggIcon = Element(scene, gauge->transform(), "EggIcon", Vector2(1.0f, 0.5f), Vector2(50, 0),
+                                             Vector2(70, 90));
+    auto* eggIconImage = eggIcon->gameObject()->AddComponent<engine::Image>();
+    eggIconImage->sprite = engine::SpriteShapes::Circle(90);
+    eggIconImage->color = Color(1, 0.97f, 0.9f, 1);
+    auto* gaugeUi = gauge->gameObject()->AddComponent<EggSizeUI>();
+    gaugeUi->eggSizeSlider = slider;
+    gaugeUi->eggIcon = eggIcon;
+    gaugeUi->playerScaler = scaler;
+
+    // End panels.
+    engine::RectTransform* hatchPanel = Panel(scene, ui, "GameEndContinueSectionNewHatch", Vector2(0, 200),
+                                              Vector2(900, 420), Color(0.3f, 0.6f, 0.9f, 0.9f));
+    Label(scene, hatchPanel->transform(), "HatchText", "A new friend hatched!", 80, Vector2(0.5f), Vector2(0, 0),
+          Vector2(860, 300));
+    hatchPanel->gameObject()->SetActive(false);
+
+    engine::RectTransform* bestPanel = Panel(scene, ui, "GameEndContinueSectionNewHighScore", Vector2(0, 250),
+                                             Vector2(900, 520), Color(0.95f, 0.7f, 0.2f, 0.92f));
+    Label(scene, bestPanel->transform(), "NewBestText", "NEW BEST!", 110, Vector2(0.5f), Vector2(0, 120), Vector2(860, 180));
+    engine::Text* bestScoreText = Label(scene, bestPanel->transform(), "ScoreTextNewHighScore", "0", 150, Vector2(0.5f),
+                                        Vector2(0, -90), Vector2(860, 220));
+    bestPanel->gameObject()->SetActive(false);
+    engine::RectTransform* bestCanvas = Element(scene, ui, "GameEndContinueSectionNewHighScore_Canvas", Vector2(0.5f),
+                                                Vector2(0, 620), Vector2(900, 160));
+    Label(scene, bestCanvas->transform(), "Cheer", "* * *", 120, Vector2(0.5f), Vector2(0.0f), Vector2(900, 160),
+          Color(1, 0.9f, 0.3f, 1));
+    bestCanvas->gameObject()->SetActive(false);
+    // A golden egg on a stand, in front of the game camera.
+    GameObject* bestModel = scene.CreateGameObject("GameEndContinueSectionNewHighScore_Model", mainCamera->transform());
+    bestModel->transform()->SetLocalPosition(Vector3(0, -1.2f, 6));
+    Model(scene, bestModel->transform(), "GoldenEgg", engine::Primitives::Egg(0.5f, 1.3f), Color(1, 0.8f, 0.2f),
+          Vector3(0, 0.65f, 0));
+    bestModel->SetActive(false);
+
+    engine::Button* openBest = MakeButton(scene, ui, "ButtonOpenHighScorePanel", "NEXT", Vector2(0.5f, 0.0f),
+                                          Vector2(0, 330), Vector2(560, 200), Color(0.95f, 0.7f, 0.2f, 1));
+    openBest->gameObject()->SetActive(false);
+    engine::Button* againPanels = MakeButton(scene, ui, "ButtonOnPlayAgainClicked", "PLAY AGAIN", Vector2(0.5f, 0.0f),
+                                             Vector2(0, 330), Vector2(620, 200), Color(0.3f, 0.75f, 0.35f, 1));
+    againPanels->gameObject()->SetActive(false);
+    engine::Button* againPlain = MakeButton(scene, ui, "GamePlayAgainButton", "PLAY AGAIN", Vector2(0.5f, 0.0f),
+                                            Vector2(0, 330), Vector2(620, 200), Color(0.3f, 0.75f, 0.35f, 1));
+    againPlain->gameObject()->SetActive(false);
+    openBest->onClick.AddPersistentListener([session] { if (session) session->OnOpenHighScorePanelClicked(); });
+    againPanels->onClick.AddPersistentListener([session] { if (session) session->OnPlayAgainClicked(); });
+    againPlain->onClick.AddPersistentListener([session] { if (session) session->OnPlayAgainClicked(); });
+
+    engine::RectTransform* tutorialPanel = Panel(scene, ui, "SwipeTutorialPanel", Vector2(0, -300), Vector2(900, 260),
+                                                 Color(0.1f, 0.1f, 0.15f, 0.75f));
+    Label(scene, tutorialPanel->transform(), "Hint", "Swipe to steer - tap to go", 70, Vector2(0.5f), Vector2(0.0f),
+          Vector2(860, 220));
+    tutorialPanel->gameObject()->SetActive(false);
+    tutorial->tutorialPanel = tutorialPanel->gameObject();
+
+    // ---- The conductor's references ----
+    session->playerCollisionHandler = collision;
+    session->playerMeshRenderer = eggBody->GetComponent<engine::MeshRenderer>();
+    session->eggAnimator = eggAnimator;
+    session->planeMovement = plane;
+    session->smoothSwipeRotation = steer;
+    session->eggMeshCollider = eggCollider;
+    session->playerScaler = scaler;
+    session->playerShadowColliderToggle = shadowToggle;
+    session->gameTimerUI = timer->gameObject();
+    session->gameStartButton = start->gameObject();
+    session->gamePlayAgainButton = againPlain->gameObject();
+    session->gameEndContinueSectionNewHatch = hatchPanel->gameObject();
+    session->gameEndContinueSectionNewHighScore = bestPanel->gameObject();
+    session->gameEndContinueSectionNewHighScore_Model = bestModel;
+    session->gameEndContinueSectionNewHighScore_Canvas = bestCanvas->gameObject();
+    session->buttonOpenHighScorePanel = openBest->gameObject();
+    session->buttonOnPlayAgainClicked = againPanels->gameObject();
+    session->menuCameraDisplay = display->gameObject();
+    session->scoreText = scoreText->gameObject();
+    session->scoreTextNewHighScore = bestScoreText->gameObject();
+    session->allMenuObjects = menuRoot;
+    return Refs{gameCamera, session};
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "sdk/analytics/FakeAnalytics.h"
+
+namespace engine {
+class Button;
+class GameObject;
+}  // namespace engine
+
+namespace game {
+class GameSessionManager;
+}
+
+// The real game scene, headless: every engine system the game uses, a 540 x 960 screen, a fresh
+// data folder, seeded random numbers, recorded analytics, frames of 1/60 s. The swipe hint is
+// marked as seen unless asked for, so runs go on without a tap.
+class RunTestScene {
+public:
+    explicit RunTestScene(bool tutorialSeen = true);
+    ~RunTestScene();
+
+    engine::Engine engine;
+    sdk::FakeAnalytics analytics;
+    std::string dataDir;
+
+    game::GameSessionManager& session() const;
+    engine::GameObject* Find(const std::string& name) const;
+    bool Shown(const std::string& name) const;  // active in the hierarchy
+    engine::Button* ButtonNamed(const std::string& name) const;
+
+    void Frame() { engine.Step(1.0 / 60); }
+    void Run(double seconds) { engine.RunSeconds(seconds); }
+    // Scaled seconds since the scene started.
+    double Now() const;
+    // Frames until the scaled clock has passed t (seconds since `from`).
+    void RunUntil(double from, double t);
+
+    void PressStart();
+    // A wall across the rig's way a few units ahead, on the obstacle layer.
+    engine::GameObject* PlaceObstacleAhead(float distance, float width = 8.0f);
+    // Places an obstacle and runs until the run has ended; false if it never did within 5 s.
+    bool EndRunOnObstacle();
+    int EventCount(const std::string& name) const;
+    const sdk::FakeAnalytics::Event* LastEvent(const std::string& name) const;
+};
