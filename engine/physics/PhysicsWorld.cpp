@@ -167,7 +167,6 @@ struct PhysicsWorld::Impl {
     std::vector<ContactPoint> pairContacts, newContacts;
     std::vector<Event> events;
     std::vector<ContactPoint> flipped;
-    bool dispatching = false;
 
     // Query scratch.
     QueryMode mode = QueryMode::Contacts;
@@ -848,14 +847,12 @@ struct PhysicsWorld::Impl {
     }
 
     void Dispatch() {
-        dispatching = true;
         for (std::size_t i = 0; i < events.size(); ++i) {
             if (events[i].cancelled) continue;
             DispatchSide(i, events[i].a, events[i].b, false);
             if (events[i].cancelled) continue;
             DispatchSide(i, events[i].b, events[i].a, true);
         }
-        dispatching = false;
     }
 
     // --- queries ------------------------------------------------------------------------------

@@ -43,7 +43,7 @@ TEST_P(ExplosionFalloff, PushFallsOffLinearlyToZeroAtTheRadius) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Distances, ExplosionFalloff,
+INSTANTIATE_TEST_SUITE_P(PhysicsDistances, ExplosionFalloff,
                          ::testing::Values(FalloffCase{0.0f, 5.0f}, FalloffCase{1.0f, 4.0f}, FalloffCase{2.5f, 2.5f},
                                            FalloffCase{5.5f, 0.0f}));
 

@@ -74,7 +74,7 @@ TEST_P(KinematicIntoStatic, RaisesEnterAndExitExactlyOnceOnTheRightSteps) {
     EXPECT_EQ(wallExit->contacts, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, KinematicIntoStatic,
+INSTANTIATE_TEST_SUITE_P(PhysicsShapes, KinematicIntoStatic,
                          ::testing::Values(Shape::Box, Shape::Sphere, Shape::Capsule, Shape::Mesh));
 
 struct SweepCase {
@@ -120,7 +120,7 @@ TEST_P(Sweep, ReportsOnlyWhenOneSideHasABody) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Pairs, Sweep,
+    PhysicsPairs, Sweep,
     ::testing::Values(SweepCase{"StaticTriggerKinematicSolid", true, false, true, "TriggerEnter", "TriggerExit"},
                       SweepCase{"StaticSolidKinematicTrigger", false, true, true, "TriggerEnter", "TriggerExit"},
                       SweepCase{"TwoTriggers", true, true, true, "TriggerEnter", "TriggerExit"},
@@ -279,7 +279,7 @@ TEST_P(InsideTrigger, SwitchedOffRaisesNoExitAndSwitchedOnEntersAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ways, InsideTrigger,
+    PhysicsToggles, InsideTrigger,
     ::testing::Values(
         Toggle{"PickupDeactivated", [](engine::GameObject* p, engine::GameObject*, bool on) { p->SetActive(on); }},
         Toggle{"PlayerDeactivated", [](engine::GameObject*, engine::GameObject* e, bool on) { e->SetActive(on); }},

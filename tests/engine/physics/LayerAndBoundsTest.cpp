@@ -59,7 +59,7 @@ TEST_P(ColliderBounds, WorldBoundsFollowPoseScaleAndCenter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, ColliderBounds,
+    PhysicsColliderKinds, ColliderBounds,
     ::testing::Values(
         BoundsCase{"Box",
                    [](engine::GameObject* g) {

@@ -17,7 +17,7 @@ using engine::Vector3;
 
 // Unit boxes along +z: a solid on Default at z = 5, a trigger on "Pickup" at 10, a solid on
 // "Pickup" at 15, and one on "Ignore Raycast" at 2 that default queries never see.
-class RaycastScene : public ::testing::Test {
+class PhysicsRaycastScene : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::LayerMask::SetLayerName(9, "Pickup");
@@ -35,7 +35,7 @@ protected:
     const Ray ray_{Vector3(0, 0, 0), Vector3(0, 0, 1)};
 };
 
-TEST_F(RaycastScene, NearestHitGivesPointNormalDistanceAndCollider) {
+TEST_F(PhysicsRaycastScene, NearestHitGivesPointNormalDistanceAndCollider) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(ray_, hit));
     EXPECT_EQ(hit.collider, near_);
@@ -54,7 +54,7 @@ struct MaskCase {
     const char* expected;  // nullptr: no hit
 };
 
-class RaycastMasks : public RaycastScene, public ::testing::WithParamInterface<MaskCase> {};
+class RaycastMasks : public PhysicsRaycastScene, public ::testing::WithParamInterface<MaskCase> {};
 
 TEST_P(RaycastMasks, NearestHitFollowsMaskTriggersAndLength) {
     const MaskCase& c = GetParam();
@@ -69,7 +69,7 @@ TEST_P(RaycastMasks, NearestHitFollowsMaskTriggersAndLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RaycastMasks,
+    PhysicsMasks, RaycastMasks,
     ::testing::Values(MaskCase{"PickupLayerHitsTrigger", 1 << 9, QueryTriggerInteraction::UseGlobal, Physics::kInfinity, "Trigger"},
                       MaskCase{"TriggersIgnored", 1 << 9, QueryTriggerInteraction::Ignore, Physics::kInfinity, "Far"},
                       MaskCase{"TooShort", 1 << 9, QueryTriggerInteraction::UseGlobal, 9.0f, nullptr},
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"EmptyMask", 0, QueryTriggerInteraction::Collide, Physics::kInfinity, nullptr}),
     [](const ::testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.name); });
 
-TEST_F(RaycastScene, GlobalSettingDecidesWhetherTriggersCount) {
+TEST_F(PhysicsRaycastScene, GlobalSettingDecidesWhetherTriggersCount) {
     Physics::SetQueriesHitTriggers(false);
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(ray_, hit, Physics::kInfinity, 1 << 9));
@@ -87,7 +87,7 @@ TEST_F(RaycastScene, GlobalSettingDecidesWhetherTriggersCount) {
     EXPECT_EQ(hit.collider, trigger_);
 }
 
-TEST_F(RaycastScene, AllHitsComeNearestFirstAndTheBufferKeepsTheNearest) {
+TEST_F(PhysicsRaycastScene, AllHitsComeNearestFirstAndTheBufferKeepsTheNearest) {
     const std::vector<RaycastHit> all = Physics::RaycastAll(ray_);
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0].collider, near_);
@@ -105,7 +105,7 @@ TEST_F(RaycastScene, AllHitsComeNearestFirstAndTheBufferKeepsTheNearest) {
     EXPECT_EQ(roomy[1].collider, far_);
 }
 
-TEST_F(RaycastScene, QueriesSeeTransformsMovedSinceTheLastStep) {
+TEST_F(PhysicsRaycastScene, QueriesSeeTransformsMovedSinceTheLastStep) {
     s.Step();
     near_->transform()->SetPosition({0, 5, 5});
     RaycastHit hit;
