@@ -69,7 +69,7 @@ void DesktopAdCard::Build(engine::Scene& scene, const AdInfo& ad) {
                           30.0f, Vector2(0.0f, 1.0f), Vector2(210.0f, -70.0f), Vector2(380.0f, 60.0f), kTag);
 
     const Vector2 corner(1.0f, 1.0f), place(-140.0f, -90.0f), size(220.0f, 100.0f);
-    countdown_ = DesktopOverlay::Label(scene, root, "AdCardCountdown", "", 40.0f, corner, place, size, kInk);
+    countdown_ = DesktopOverlay::Label(scene, root, "AdCardCountdown", "", 36.0f, corner, place, size, kInk);
     engine::Button* close = DesktopOverlay::MakeButton(scene, root, kCloseButtonName, "Close", corner, place, size,
                                                        kCloseColor, kInk);
     engine::Ref<DesktopAdCard> self(this);
@@ -93,7 +93,7 @@ void DesktopAdCard::ShowCloseButtonWhenDue() {
     const int seconds = static_cast<int>(std::ceil(remaining - 1e-9));
     if (seconds != countdownShown_ && countdown_) {
         countdownShown_ = seconds;
-        countdown_->SetText(std::to_string(seconds));
+        countdown_->SetText("Close in " + std::to_string(seconds));
     }
 }
 

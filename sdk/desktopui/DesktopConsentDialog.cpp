@@ -59,7 +59,7 @@ DesktopConsentDialog* DesktopConsentDialog::Open(engine::Scene& scene, FormKind 
 
 void DesktopConsentDialog::Build(engine::Scene& scene, DesktopConsentDialog& dialog) {
     const bool consent = dialog.kind_ == FormKind::Consent;
-    const float height = consent ? 820.0f : 960.0f;
+    const float height = consent ? 820.0f : 860.0f;
     const Vector2 top(0.5f, 1.0f), bottom(0.5f, 0.0f);
 
     engine::RectTransform* panel = DesktopOverlay::Panel(scene, dialog.transform(), "Panel", Vector2(0.5f), Vector2(0.0f),
@@ -67,11 +67,11 @@ void DesktopConsentDialog::Build(engine::Scene& scene, DesktopConsentDialog& dia
     engine::Transform* p = panel->transform();
     DesktopOverlay::Label(scene, p, "Title", consent ? "<b>Your privacy</b>" : "<b>Privacy options</b>", 60.0f, top,
                           Vector2(0.0f, -80.0f), Vector2(kInnerWidth, 100.0f), kTitle);
-    const float bodyHeight = consent ? 460.0f : 300.0f;
+    const float bodyHeight = consent ? 460.0f : 220.0f;
     DesktopOverlay::Label(scene, p, "Text", consent ? std::string(kConsentText) : PrivacyText(), 38.0f, top,
                           Vector2(0.0f, -140.0f - bodyHeight * 0.5f), Vector2(kInnerWidth, bodyHeight), kBody);
 
-    const float rowY = consent ? 110.0f : 290.0f;
+    const float rowY = consent ? 110.0f : 270.0f;
     const Vector2 half(400.0f, 130.0f);
     engine::Ref<DesktopConsentDialog> self(&dialog);
     auto bind = [self](engine::Button* button, Choice choice) {
