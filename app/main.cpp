@@ -30,6 +30,7 @@
 #include "game/scene/DemoScenery.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/GameSystems.h"
+#include "sdk/desktopui/DesktopPresenters.h"
 
 namespace {
 
@@ -215,6 +216,8 @@ int main(int argc, char** argv) {
         game::GameSystemsOptions systems;
         systems.nullAudio = options.headless;
         game::AddGameSystems(engine, systems);
+        // The consent dialog and the interstitial card of the desktop service stand-ins.
+        sdk::DesktopPresenters::Install();
         engine.LoadScene(options.scene == "demo" ? game::DemoScenery::Build : game::BuildGameScene);
 
         const double fixedStep = 1.0 / 60.0;
