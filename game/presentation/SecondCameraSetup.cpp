@@ -1,6 +1,7 @@
 #include "game/presentation/SecondCameraSetup.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RawImage.h"
@@ -22,6 +23,9 @@ void SecondCameraSetup::Start() {
     renderTexture->name = "DynamicRenderTexture";
     secondCamera->targetTexture = renderTexture;
     rawImageDisplay->texture = renderTexture;
+    // A display drawn with its own material (the menu picture's reveal) samples the material's
+    // main texture, not the image's.
+    if (rawImageDisplay->material) rawImageDisplay->material->SetMainTexture(renderTexture);
     secondCamera->SetAspect(static_cast<float>(w) / static_cast<float>(h));
 }
 

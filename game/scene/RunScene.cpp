@@ -58,6 +58,7 @@
 #include "game/ui/EggSizeUI.h"
 #include "game/ui/GameTimerUI.h"
 #include "game/ui/HighscoreDisplayMenu.h"
+#include "game/ui/InterfacePointerFeed.h"
 #include "game/ui/PauseMenuManager.h"
 #include "game/ui/ScoreTextAnimator.h"
 #include "game/ui/TimeManager.h"
@@ -281,7 +282,7 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     GameObject* focus = scene.CreateGameObject("MenuFocus", menuRoot->transform());
     focus->transform()->SetPosition(Vector3(0, 1.5f, kMenuAnchorZ * 0.5f));
     GameObject* menuCameraObject = scene.CreateGameObject("MenuCamera");
-    menuCameraObject->transform()->SetPosition(Vector3(14, 9, -12));
+    menuCameraObject->transform()->SetPosition(Vector3(9, 10, -21));
     auto* menuCamera = menuCameraObject->AddComponent<engine::Camera>();
     menuCamera->depth = -1.0f;
     menuCamera->clearFlags = engine::CameraClearFlags::SolidColor;
@@ -313,6 +314,7 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     canvasObject->AddComponent<engine::RectTransform>();
     canvasObject->AddComponent<engine::Canvas>();
     canvasObject->AddComponent<engine::CanvasScaler>();
+    canvasObject->AddComponent<InterfacePointerFeed>();
     Transform* ui = canvasObject->transform();
 
     // The menu camera's picture over the whole screen; "_Progress" reveals or hides it.
@@ -327,10 +329,11 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     secondSetup->rawImageDisplay = rawImage;
     display->gameObject()->AddComponent<SecondCameraAspectUpdater>()->secondCamera = menuCamera;
 
-    Label(scene, ui, "Title", "EGGFIELD", 130, Vector2(0.5f, 1.0f), Vector2(0, -260), Vector2(1000, 200),
-          Color(1, 0.97f, 0.85f, 1));
     engine::Button* start = MakeButton(scene, ui, "StartButton", "PLAY", Vector2(0.5f, 0.0f), Vector2(0, 330),
                                        Vector2(560, 200), Color(0.98f, 0.6f, 0.15f, 1));
+    // The title goes and comes with the start button.
+    Label(scene, start->transform(), "Title", "EGGFIELD", 150, Vector2(0.5f), Vector2(0, 1250), Vector2(1000, 220),
+          Color(0.55f, 0.3f, 0.12f, 1));
     start->onClick.AddPersistentListener([session] { if (session) session->StartGame(); }, "GameSessionManager.StartGame");
 
     engine::Button* settings = MakeButton(scene, ui, "SettingsButton_MainMenu", "...", Vector2(1.0f, 1.0f),
@@ -371,7 +374,7 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     scorePanel->gameObject()->SetActive(false);
 
     // Egg-size gauge: a slider with the egg icon at its end.
-    engine::RectTransform* gauge = Element(scene, ui, "EggSizeGauge", Vector2(0.0f, 1.0f), Vector2(230, -150),
+    engine::RectTransform* gauge = Element(scene, ui, "EggSizeGauge", Vector2(0.0f, 1.0f), Vector2(230, -400),
                                            Vector2(320, 40));
     auto* gaugeBack = gauge->gameObject()->AddComponent<engine::Image>();
     gaugeBack->color = Color(0.1f, 0.1f, 0.15f, 0.5f);
