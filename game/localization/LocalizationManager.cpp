@@ -62,6 +62,8 @@ void LocalizationManager::Awake() {
 }
 
 void LocalizationManager::Start() {
+    // A copy that lost the claim is on its way out and must not load or announce anything.
+    if (Instance.get() != this) return;
     SaveManager* save = SaveManager::Instance.get();
     if (save) currentLanguage = save->currentSaveData.settings.language;
     if (currentLanguage.empty()) {
