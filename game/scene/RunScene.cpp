@@ -210,6 +210,20 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     auto* session = manager("GameSessionManager")->AddComponent<GameSessionManager>();
     auto* tutorial = manager("SwipeTutorialManager")->AddComponent<SwipeTutorialManager>();
 
+    // Shell pieces strewn where the egg broke.
+    hatching->eggScatterPrefab = engine::Prefab("EggScatter", [](Scene& s, Transform* parent) {
+        GameObject* scatter = s.CreateGameObject("EggScatter", parent);
+        auto shard = engine::Primitives::Box(Vector3(0.35f, 0.06f, 0.25f), Color(1, 0.97f, 0.9f));
+        for (int i = 0; i < 6; ++i) {
+            const float a = static_cast<float>(i) * 60.0f + 15.0f;
+            const engine::Quaternion turn = engine::Quat::Euler(0, a, 0);
+            GameObject* piece = Model(s, scatter->transform(), "Shell", shard, Color(1, 0.97f, 0.9f),
+                                      turn * Vector3(0, 0, 1.5f + 0.2f * static_cast<float>(i % 3)) - Vector3(0, 1.3f, 0));
+            piece->transform()->SetLocalEulerAngles(Vector3(10.0f * static_cast<float>(i % 2), a, 0));
+        }
+        return scatter;
+    });
+
     // The splat left where the egg broke, looked at from above by the death view.
     hatching->eggSplatPrefab = engine::Prefab("EggSplat", [](Scene& s, Transform* parent) {
         GameObject* splat = s.CreateGameObject("EggSplat", parent);
