@@ -155,6 +155,9 @@ std::shared_ptr<engine::AnimatorController> EggController() {
     auto crash = std::make_shared<engine::AnimationClip>("EggCrash");
     crash->LocalScale("", Axis::Y, AnimationCurve::Linear(0.0f, 1.0f, 0.15f, 0.4f));
 
+    // Every state but the crash stands the egg up again.
+    for (auto* clip : {idle.get(), jump.get(), moving.get()}) clip->LocalScale("", Axis::Y, AnimationCurve::Constant(0.0f, 0.5f, 1.0f));
+
     auto c = std::make_shared<engine::AnimatorController>("Egg");
     c->AddState("Idle", idle).AddState("JumpIn", jump).AddState("Moving", moving).AddState("Collision", crash);
     c->AddTrigger("JumpIntoAction").AddTrigger("StartMoving").AddTrigger("Collision");
@@ -346,7 +349,7 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     engine::Button* start = MakeButton(scene, ui, "StartButton", "PLAY", Vector2(0.5f, 0.0f), Vector2(0, 330),
                                        Vector2(560, 200), Color(0.98f, 0.6f, 0.15f, 1));
     // The title goes and comes with the start button.
-    Label(scene, start->transform(), "Title", "EGGFIELD", 150, Vector2(0.5f), Vector2(0, 1250), Vector2(1000, 220),
+    Label(scene, start->transform(), "Title", "EGGFIELD", 150, Vector2(0.5f), Vector2(0, 1400), Vector2(1000, 220),
           Color(0.55f, 0.3f, 0.12f, 1));
     start->onClick.AddPersistentListener([session] { if (session) session->StartGame(); }, "GameSessionManager.StartGame");
 

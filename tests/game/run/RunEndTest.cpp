@@ -190,6 +190,7 @@ TEST(PlayAgainTest, WorldIsResetAndTheFollowCameraStartsFromItsCreationPose) {
     EXPECT_LT(glm::length(s.Find("PlayerRig")->transform()->position()), 1e-4f) << "rig at its start";
     EXPECT_FALSE(s.Find("EggBody")->GetComponent<PlayerCollisionHandler>()->hasCollided);
     EXPECT_TRUE(s.Find("EggBody")->GetComponent<engine::MeshRenderer>()->enabled());
+    EXPECT_NEAR(s.Find("EggBody")->transform()->localScale().y, 1.0f, 1e-3f) << "the egg stands up again after its squash";
     EXPECT_EQ(EggHatchingManager::Instance->eggSplatObject(), nullptr);
     EXPECT_FALSE(AudioManager::Instance->sfxPaused);
     s.RunUntil(p0, 2.2);
