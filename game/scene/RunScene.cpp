@@ -308,7 +308,7 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
 
     // The 3D menu: a podium with the best score written twice around it.
     Model(scene, menuRoot->transform(), "Podium", engine::Primitives::Cylinder(2.2f, 0.5f, 20), Color(0.95f, 0.55f, 0.3f),
-          Vector3(4, 0.25f, kMenuAnchorZ * 0.5f));
+          Vector3(-4, 0.25f, kMenuAnchorZ * 0.5f));
     auto bestText = [&](const char* name, const Vector3& p, float yaw) {
         GameObject* go = scene.CreateGameObject(name, menuRoot->transform());
         go->transform()->SetPosition(p);
@@ -320,8 +320,8 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
         t->size = Vector2(8.0f, 2.5f);
         return go;
     };
-    GameObject* best1 = bestText("HighscoreText", Vector3(4, 3.0f, kMenuAnchorZ * 0.5f + 1.5f), -40.0f);
-    GameObject* best2 = bestText("SecondaryHighscoreText", Vector3(4, 3.0f, kMenuAnchorZ * 0.5f - 1.5f), 140.0f);
+    GameObject* best1 = bestText("HighscoreText", Vector3(-4, 3.0f, kMenuAnchorZ * 0.5f), -25.0f);
+    GameObject* best2 = bestText("SecondaryHighscoreText", Vector3(-4, 3.0f, kMenuAnchorZ * 0.5f), 155.0f);
     auto* highscores = manager("HighscoreDisplayMenu")->AddComponent<HighscoreDisplayMenu>();
     highscores->highscoreText = best1;
     highscores->secondaryHighscoreText = best2;

@@ -178,3 +178,29 @@ TEST(RunStartTest, MenuCameraGoesBackThenToTheTopViewAndTheFollowCameraGlides) {
 }
 
 }  // namespace
+
+namespace {
+
+// On the real scene: no steering before 1.6 s; then a drag of 100 px turns the rig 7 degrees.
+TEST(RunStartTest, SteeringStartsWithTheStartingSpeed) {
+    RunTestScene s;
+    SmoothSwipeRotation& steer = *s.Find("PlayerRig")->GetComponent<SmoothSwipeRotation>();
+    s.PressStart();
+    const double t0 = s.Now();
+    s.RunUntil(t0, 1.0);
+    const float before = steer.targetYRotation;
+    engine::Input::TouchDown(engine::Vector2(100, 300));
+    s.Frame();
+    engine::Input::TouchMove(engine::Vector2(300, 300));
+    s.Frame();
+    EXPECT_FLOAT_EQ(steer.targetYRotation, before) << "steering is off before 1.6 s";
+    s.RunUntil(t0, 1.7);
+    EXPECT_FLOAT_EQ(steer.targetYRotation, before) << "the finger held since before 1.6 s is only recorded";
+    engine::Input::TouchMove(engine::Vector2(400, 300));
+    s.Frame();
+    EXPECT_NEAR(steer.targetYRotation, before + 7.0f, 1e-4f) << "100 px from where steering found the finger";
+    engine::Input::TouchUp(engine::Vector2(450, 300));
+    s.Frame();
+}
+
+}  // namespace
