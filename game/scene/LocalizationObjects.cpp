@@ -1,0 +1,210 @@
+#include "game/scene/LocalizationObjects.h"
+
+#include "engine/text/FontCatalog.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteShapes.h"
+#include "engine/ui/Text.h"
+#include "game/localization/DropdownController.h"
+#include "game/localization/FactTextUpdaterUI.h"
+#include "game/localization/FontManager.h"
+#include "game/localization/LanguageTable.h"
+#include "game/localization/LocalizationManager.h"
+#include "game/localization/LocalizedText.h"
+#include "game/localization/RTLTextManager.h"
+#include "game/localization/StoryNookManager.h"
+#include "game/localization/TextToTextureGenerator.h"
+
+namespace game {
+
+namespace {
+using engine::Color;
+using engine::Vector2;
+
+// Header faces per script: a display cut for Latin, Cyrillic and Greek, Kufi for Arabic script;
+// the CJK families have no display cut and keep their body face.
+const char* HeaderFamilyFor(const std::string& code) {
+    if (code == "ar" || code == "fa") return "Noto Kufi Arabic";
+    if (code == "ja" || code == "ko" || code == "zh") return engine::FontCatalog::FamilyForLanguage(code);
+    return "Noto Sans Display";
+}
+
+// The run's texts that stand in the scene before the localisation: object, child, key, header.
+struct SceneText {
+    const char* object;
+    const char* child;
+    const char* key;
+    bool header;
+    bool menu;
+};
+constexpr SceneText kSceneTexts[] = {
+    {"StartButton", "Label", "Play", false, true},
+    {"PauseMenuPanel", "PausedText", "Paused", true, false},
+    {"ResumeButton", "Label", "Resume", false, true},
+    {"GameEndContinueSectionNewHatch", "HatchText", "NewFriendHatched", true, false},
+    {"GameEndContinueSectionNewHighScore", "NewBestText", "NewBest", true, false},
+    {"ButtonOpenHighScorePanel", "Label", "Next", false, true},
+    {"ButtonOnPlayAgainClicked", "Label", "PlayAgain", false, true},
+    {"GamePlayAgainButton", "Label", "PlayAgain", false, true},
+    {"SwipeTutorialPanel", "Hint", "SwipeTutorial", false, false},
+};
+
+engine::RectTransform* Element(engine::Scene& scene, engine::Transform* parent, const std::string& name,
+                               Vector2 anchor, Vector2 position, Vector2 size) {
+    engine::RectTransform* rt = engine::RectTransform::Create(scene, name, parent);
+    rt->SetAnchors(anchor, anchor);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
+    return rt;
+}
+
+engine::Text* Label(engine::Scene& scene, engine::Transform* parent, const std::string& name, float size,
+                    Vector2 position, Vector2 box, const Color& color) {
+    engine::RectTransform* rt = Element(scene, parent, name, Vector2(0.5f), position, box);
+    auto* text = rt->gameObject()->AddComponent<engine::Text>();
+    text->SetFontSize(size);
+    text->SetAlignment(engine::HorizontalAlignment::Center, engine::VerticalAlignment::Middle);
+    text->color = color;
+    text->raycastTarget = false;
+    return text;
+}
+
+engine::RectTransform* Panel(engine::Scene& scene, engine::Transform* parent, const std::string& name, Vector2 size) {
+    engine::RectTransform* panel = Element(scene, parent, name, Vector2(0.5f), Vector2(0.0f), size);
+    auto* image = panel->gameObject()->AddComponent<engine::Image>();
+    image->sprite = engine::SpriteShapes::RoundedRectangle(static_cast<int>(size.x), static_cast<int>(size.y), 48.0f);
+    image->type = engine::Image::Type::Sliced;
+    image->color = Color(1.0f, 0.97f, 0.9f, 0.97f);
+    return panel;
+}
+
+// A close button at the panel's foot that hides the panel.
+void AddCloseButton(engine::Scene& scene, engine::RectTransform& panel) {
+    engine::RectTransform* rt = Element(scene, panel.transform(), "CloseButton", Vector2(0.5f, 0.0f), Vector2(0, 110),
+                                        Vector2(420, 150));
+    auto* image = rt->gameObject()->AddComponent<engine::Image>();
+    image->sprite = engine::SpriteShapes::RoundedRectangle(420, 150, 40.0f);
+    image->type = engine::Image::Type::Sliced;
+    image->color = Color(0.98f, 0.6f, 0.15f, 1.0f);
+    auto* button = rt->gameObject()->AddComponent<engine::Button>();
+    engine::Text* caption = Label(scene, rt->transform(), "Label", 60, Vector2(0.0f), Vector2(420, 150), Color(1, 1, 1, 1));
+    AddLocalizedText(*caption->gameObject(), "Close", false, true);
+    engine::Ref<engine::GameObject> target = panel.gameObject();
+    button->onClick.AddPersistentListener([target] { if (target) target->SetActive(false); }, "Panel.SetActive(false)");
+}
+
+void AddFonts(FontManager& fonts) {
+    engine::FontCatalog& catalog = engine::FontCatalog::Shared();
+    fonts.menuFont = catalog.GetFontAsset("Noto Sans Display");
+    for (const auto& [code, name] : InterfaceLanguages()) {
+        LanguageFontPair pair(code, name);
+        pair.fontAsset = catalog.GetFontAsset(engine::FontCatalog::FamilyForLanguage(code));
+        pair.headerFontAsset = catalog.GetFontAsset(HeaderFamilyFor(code));
+        fonts.languageFonts.push_back(std::move(pair));
+    }
+}
+
+void BuildPanels(engine::Scene& scene, engine::Transform* canvas, LocalizationRefs& refs) {
+    const Color ink(0.3f, 0.18f, 0.08f, 1.0f);
+    engine::RectTransform* facts = Panel(scene, canvas, "FactOfTheDayPanel", Vector2(920, 1100));
+    engine::Text* factHeader = Label(scene, facts->transform(), "FactHeaderText", 80, Vector2(0, 400), Vector2(840, 160), ink);
+    engine::Text* factText = Label(scene, facts->transform(), "FactText", 58, Vector2(0, 40), Vector2(820, 520), ink);
+    AddCloseButton(scene, *facts);
+    refs.factPanel = facts->gameObject()->AddComponent<FactTextUpdaterUI>();
+    refs.factPanel->generator = refs.factPicture;
+    refs.factPanel->headerTextUI = factHeader;
+    refs.factPanel->factTextUI = factText;
+    facts->gameObject()->SetActive(false);
+
+    engine::RectTransform* story = Panel(scene, canvas, "StoryPanel", Vector2(960, 1500));
+    engine::Text* title = Label(scene, story->transform(), "StoryTitleText", 90, Vector2(0, 600), Vector2(860, 160), ink);
+    AddLocalizedText(*title->gameObject(), "StoryTitle", true);
+    engine::Text* storyText = Label(scene, story->transform(), "StoryText", 50, Vector2(0, 60), Vector2(840, 900), ink);
+    AddCloseButton(scene, *story);
+    refs.storyPanel = story->gameObject()->AddComponent<StoryNookManager>();
+    refs.storyPanel->storyText = storyText;
+    story->gameObject()->SetActive(false);
+
+    // The long texts read from the right in Arabic and Persian.
+    refs.rtl->textElements.push_back(factText);
+    refs.rtl->textElements.push_back(storyText);
+}
+
+void BuildLanguageMenu(engine::Scene& scene, engine::Transform* parent, LocalizationRefs& refs) {
+    const Color ink(0.2f, 0.2f, 0.25f, 1.0f);
+    engine::Text* heading = Label(scene, parent, "LanguageLabel", 56, Vector2(0, 130), Vector2(700, 90), Color(1, 1, 1, 1));
+    AddLocalizedText(*heading->gameObject(), "Language");
+
+    engine::RectTransform* root = Element(scene, parent, "LanguageDropdown", Vector2(0.5f), Vector2(0, 0), Vector2(700, 130));
+    auto* background = root->gameObject()->AddComponent<engine::Image>();
+    background->type = engine::Image::Type::Sliced;
+    auto closed = engine::SpriteShapes::RoundedRectangle(700, 130, 40.0f);
+    auto open = engine::SpriteShapes::RoundedRectangle(700, 130, 12.0f);
+    background->sprite = closed;
+    auto* dropdown = root->gameObject()->AddComponent<engine::Dropdown>();
+    dropdown->itemTextColor = ink;
+    dropdown->itemFontSize = 52.0f;
+    dropdown->itemHeight = 110.0f;
+    dropdown->listHeight = 770.0f;
+    // Four children when closed: caption, arrow, globe and the list template; the open list is
+    // a fifth.
+    engine::Text* caption = Label(scene, root->transform(), "Label", 56, Vector2(-30, 0), Vector2(560, 120), ink);
+    caption->SetMargins({30, 0, 30, 0});
+    dropdown->captionText = caption;
+    engine::RectTransform* arrow = Element(scene, root->transform(), "Arrow", Vector2(1.0f, 0.5f), Vector2(-60, 0), Vector2(50, 40));
+    auto* arrowImage = arrow->gameObject()->AddComponent<engine::Image>();
+    arrowImage->sprite = engine::SpriteShapes::Arrow(50, 40);
+    arrowImage->color = ink;
+    arrowImage->raycastTarget = false;
+    arrow->transform()->SetLocalEulerAngles(engine::Vector3(0, 0, -90));
+    engine::RectTransform* globe = Element(scene, root->transform(), "Icon", Vector2(0.0f, 0.5f), Vector2(-50, 0), Vector2(70, 70));
+    auto* globeImage = globe->gameObject()->AddComponent<engine::Image>();
+    globeImage->sprite = engine::SpriteShapes::Circle(70);
+    globeImage->color = Color(0.3f, 0.6f, 0.9f, 1.0f);
+    globeImage->raycastTarget = false;
+    Element(scene, root->transform(), "Template", Vector2(0.5f), Vector2(0.0f), Vector2(0.0f))->gameObject()->SetActive(false);
+
+    refs.languageMenu = root->gameObject()->AddComponent<DropdownController>();
+    refs.languageMenu->dropdown = dropdown;
+    refs.languageMenu->backgroundImage = background;
+    refs.languageMenu->openSprite = open;
+    refs.languageMenu->closedSprite = closed;
+}
+}  // namespace
+
+LocalizedText* AddLocalizedText(engine::GameObject& textObject, const std::string& key, bool isHeaderText,
+                                bool isMenuText) {
+    auto* localized = textObject.AddComponent<LocalizedText>();
+    localized->localizationKey = key;
+    localized->isHeaderText = isHeaderText;
+    localized->isMenuText = isMenuText;
+    return localized;
+}
+
+LocalizationRefs BuildLocalization(engine::Scene& scene, const LocalizationSceneOptions& options) {
+    LocalizationRefs refs;
+    refs.localization = scene.CreateGameObject("LocalizationManager", options.managers)->AddComponent<LocalizationManager>();
+    refs.fonts = scene.CreateGameObject("FontManager", options.managers)->AddComponent<FontManager>();
+    AddFonts(*refs.fonts);
+    refs.rtl = scene.CreateGameObject("RTLTextManager", options.managers)->AddComponent<RTLTextManager>();
+
+    refs.factPicture = scene.CreateGameObject("TextToTextureGenerator", options.managers)->AddComponent<TextToTextureGenerator>();
+    refs.factPicture->font = engine::FontCatalog::Shared().DefaultFontAsset();
+    refs.factPicture->headerText = TextToTextureGenerator::DefaultHeader;
+    refs.factPicture->targetMaterial = options.factMaterial;
+
+    if (options.canvas) BuildPanels(scene, options.canvas, refs);
+    if (options.languageMenuParent) BuildLanguageMenu(scene, options.languageMenuParent, refs);
+
+    for (const SceneText& t : kSceneTexts) {
+        engine::GameObject* owner = scene.FindIncludingInactive(t.object);
+        engine::Transform* child = owner ? owner->transform()->Find(t.child) : nullptr;
+        if (child && child->gameObject()->GetComponent<engine::Text>())
+            AddLocalizedText(*child->gameObject(), t.key, t.header, t.menu);
+    }
+    return refs;
+}
+
+}  // namespace game
