@@ -31,7 +31,9 @@ protected:
                (std::to_string(::getpid()) + "-" + std::to_string(++counter));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "assets" / "text");
-        savedAssetDir = engine::Resources::AssetDir();
+        // The shipped folder, as the process found it before any test changed it.
+        static const std::string shipped = engine::Resources::AssetDir();
+        savedAssetDir = shipped;
         engine::Resources::SetAssetDir((root / "assets").string());
         engine::DataFolder::SetPath((root / "data").string());
         engine::PlayerPrefs::Reload();
