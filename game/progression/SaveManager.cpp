@@ -5,13 +5,17 @@
 #include <stdexcept>
 
 #include "engine/core/Singleton.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/PlatformBridge.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/text/NumberFormat.h"
 #include "game/core/CustomLogger.h"
 #include "game/progression/AnimalData.h"
+#include "game/progression/CloudSaveManager.h"
 #include "game/services/GameTelemetryController.h"
+#include "game/ui/TimeManager.h"
 #include "game/ui/HighscoreDisplayMenu.h"
 
 namespace game {
@@ -20,7 +24,7 @@ namespace {
 constexpr const char* kCaller = "SaveManager";
 
 std::string UtcNow() {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = static_cast<std::time_t>(engine::PlatformBridge::Current().UtcNowUnixSeconds());
     std::tm tm{};
     gmtime_r(&now, &tm);
     char buf[32];
@@ -44,16 +48,24 @@ void SaveManager::Awake() {
 }
 
 void SaveManager::LoadGame() {
-    if (engine::Files::Exists(filePath)) {
-        const auto text = engine::Files::ReadAllText(filePath);
-        if (!text) throw std::runtime_error("Could not read " + filePath);
-        // A record that does not decode leaves the fresh one in place (the caller logs the error).
+    if (!engine::Files::Exists(filePath)) {
+        currentSaveData = SaveData{};
+        CustomLogger::Log(kCaller, "No save file found. Starting fresh.");
+        return;
+    }
+    const auto text = engine::Files::ReadAllText(filePath);
+    try {
+        if (!text) throw std::runtime_error("the file cannot be read");
         SaveData loaded = nlohmann::ordered_json::parse(*text).get<SaveData>();
         currentSaveData = std::move(loaded);
         CustomLogger::Log(kCaller, "Game loaded from: " + filePath);
-    } else {
+    } catch (const std::exception& e) {
+        // The game goes on with the fresh record; the next save would replace the only copy of
+        // the player's progress, so the unreadable text is kept beside it first.
         currentSaveData = SaveData{};
-        CustomLogger::Log(kCaller, "No save file found. Starting fresh.");
+        const bool kept = text && engine::Files::WriteAllTextAtomic(UnreadableCopyPath(), *text);
+        CustomLogger::Log(kCaller, std::string("Save file could not be loaded (") + e.what() + "). Starting fresh" +
+                                       (kept ? "; the unreadable file is kept at " + UnreadableCopyPath() : "") + ".");
     }
 }
 
@@ -96,6 +108,27 @@ void SaveManager::UpdateAnimalData(const std::vector<AnimalData>& animals) {
     SaveGame();
 }
 
+void SaveManager::EnsureAnimalDataInitialized(const std::vector<AnimalData>& sourceAnimals) {
+    if (!currentSaveData.animalData.empty()) return;
+    currentSaveData.animalData = {};
+    for (const AnimalData& a : sourceAnimals) currentSaveData.animalData.push_back({a.animalID, a.animalName, false});
+    SaveGame();
+    CustomLogger::Log(kCaller, "[SaveManager] Initialized animalData based on AnimalManager list.");
+}
+
+void SaveManager::MigrateAnimalIDsIfMissing(const std::vector<AnimalData>& gameAnimalDefs) {
+    for (AnimalSaveData& record : currentSaveData.animalData) {
+        if (!record.animalID.empty()) continue;
+        for (const AnimalData& def : gameAnimalDefs) {
+            if (def.animalName != record.animalName) continue;
+            record.animalID = def.animalID;
+            CustomLogger::Log(kCaller, "Migrated animal '" + record.animalName + "' to ID '" + record.animalID + "'.");
+            break;
+        }
+    }
+    SaveGame();
+}
+
 void SaveManager::SetFirstAnimalHatched() {
     if (currentSaveData.firstAnimalHatched) return;
     currentSaveData.firstAnimalHatched = true;
@@ -126,6 +159,20 @@ bool SaveManager::HasSeenRatingPrompt(int promptValue) const {
 void SaveManager::MarkRatingPromptAsSeen(int promptValue) {
     engine::PlayerPrefs::SetInt(RatingPromptSeenKeyPrefix + std::to_string(promptValue), 1);
     engine::PlayerPrefs::Save();
+}
+
+void SaveManager::ResetSaveData() {
+    SettingsData kept = currentSaveData.settings;
+    currentSaveData = SaveData{};
+    currentSaveData.settings = std::move(kept);
+    SaveGame();
+    CustomLogger::Log(kCaller, "Save data has been reset.");
+    if (CloudSaveManager::Instance) CloudSaveManager::Instance->PushAllDataToCloud();
+    else CustomLogger::Log(kCaller, "CloudSaveManager not found; the cloud record keeps the old progress.");
+    if (TimeManager::Instance) TimeManager::Instance->ResumeGame();
+    else CustomLogger::Log(kCaller, "TimeManager not found; the game is not resumed.");
+    // Every object of the scene is built again and loads the file just written.
+    scene()->engine()->RequestSceneReload();
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@ public:
     static inline engine::Ref<SaveManager> Instance;
     static constexpr const char* RatingPromptSeenKeyPrefix = "rating_prompt_seen_";
 
+    // Never empty: a fresh record until the file is read, and whenever it cannot be.
     SaveData currentSaveData;
 
     // Fixes the file's path once per process (before the first scene); later calls keep it.
@@ -30,6 +31,7 @@ public:
     bool AddHighscore(float score);
     bool IsHighscore(float score) const;
     void UpdateAnimalData(const std::vector<AnimalData>& animals);
+    void EnsureAnimalDataInitialized(const std::vector<AnimalData>& sourceAnimals);
 
     void SetFirstAnimalHatched();
     void SetFirstAnimalHatchedFalse();
@@ -41,7 +43,17 @@ public:
     bool HasSeenRatingPrompt(int promptValue) const;
     void MarkRatingPromptAsSeen(int promptValue);
 
+    // The player's reset: progress starts over, settings and rating-prompt keys stay, the cloud
+    // record is overwritten and the scene reloads.
+    void ResetSaveData();
+
+    // Where an unreadable save file is kept instead of being overwritten by the next save.
+    static std::string UnreadableCopyPath() { return filePath + ".corrupt"; }
+
 private:
+    // Fills empty animal ids by name (for files written before the ids existed).
+    void MigrateAnimalIDsIfMissing(const std::vector<AnimalData>& gameAnimalDefs);
+
     static inline std::string filePath;
 };
 
