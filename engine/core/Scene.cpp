@@ -245,7 +245,8 @@ void Scene::RunStarts() {
             Component* c = ref.get();
             if (!c) continue;
             c->startQueued_ = false;
-            if (c->started_ || !c->enableCalled_ || c->destroyQueued_) continue;
+            // A component whose object is already queued for destruction (a losing singleton) never starts.
+            if (c->started_ || !c->enableCalled_ || c->destroyQueued_ || c->gameObject()->IsDestroyQueued()) continue;
             c->started_ = true;
             Guarded([&] { c->Start(); });
         }

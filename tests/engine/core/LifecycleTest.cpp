@@ -150,14 +150,18 @@ public:
 TEST_F(LifecycleTest, SecondSingletonDestroysItsOwnObjectAndReloadLeavesOldInstanceNull) {
     engine.LoadScene([](Scene& s) {
         s.CreateGameObject("First")->AddComponent<Manager>();
-        s.CreateGameObject("Second")->AddComponent<Manager>();
+        GameObject* second = s.CreateGameObject("Second");
+        second->AddComponent<Manager>();
+        AddRecorder(second, "second");
     });
     Manager* first = Manager::Instance.get();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->name(), "First");
+    g_calls.clear();
     engine.Step(1.0 / 60);
     EXPECT_EQ(engine.scene().Find("Second"), nullptr);
     EXPECT_EQ(Manager::Instance.get(), first);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "second.Start"), 0) << "the losing copy never starts";
 
     // After a reload the static handle from before reads null until the new copy claims it.
     Ref<Manager> before = Manager::Instance;
