@@ -1,10 +1,10 @@
 #include "game/presentation/AudioManager.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Singleton.h"
+#include "game/progression/SaveManager.h"
 
 namespace game {
 
@@ -13,14 +13,49 @@ void AudioManager::Awake() {
     if (!audioMixer && engine::AudioSystem::Current()) audioMixer = engine::AudioSystem::Current()->MixerAsset();
 }
 
-float AudioManager::SoundVolume() const {
-    const float v = std::clamp(userSoundVolume, 0.0f, 1.0f);
-    return v <= 0.01f ? -40.0f : std::max(-40.0f, 20.0f * std::log10(v));
+void AudioManager::Start() {
+    // Without a save the mixer keeps its authored levels.
+    SaveManager* save = SaveManager::Instance.get();
+    if (!save) return;
+    const SettingsData& settings = save->currentSaveData.settings;
+    const float music = settings.musicVolume;
+    const float sound = settings.soundVolume;
+    SetMusicVolume(music);
+    SetSoundVolume(sound);
 }
 
-void AudioManager::SetSFXPaused(bool paused) {
-    sfxPaused = paused;
-    if (audioMixer) audioMixer->SetFloat("Volume_Sound", paused ? -80.0f : SoundVolume());
+float AudioManager::VolumeToDecibels(float volume) {
+    return volume > 0.01f ? 20.0f * std::log10(volume) : kSilenceDecibels;
+}
+
+void AudioManager::SetMusicVolume(float volume) {
+    if (audioMixer) audioMixer->SetFloat("Volume_Music", VolumeToDecibels(volume));
+    if (SaveManager* save = SaveManager::Instance.get()) {
+        save->currentSaveData.settings.musicVolume = volume;
+        save->SaveGame();
+    }
+}
+
+void AudioManager::SetSoundVolume(float volume) {
+    userSoundVolume = volume;
+    // The same curve as the music: the bottom of the slider is silence, not a faint -40 dB.
+    soundVolume_ = VolumeToDecibels(volume);
+    ApplySoundVolume();
+    if (audioMixer) audioMixer->SetFloat("Volume_UI", soundVolume_);
+    if (SaveManager* save = SaveManager::Instance.get()) {
+        save->currentSaveData.settings.soundVolume = volume;
+        save->SaveGame();
+    }
+    OnSoundVolumeChanged.Raise(soundVolume_);
+}
+
+void AudioManager::SetSFXPaused(bool pause) {
+    isPaused = pause;
+    ApplySoundVolume();
+}
+
+void AudioManager::ApplySoundVolume() {
+    if (audioMixer) audioMixer->SetFloat("Volume_Sound", isPaused ? kSilenceDecibels : soundVolume_);
 }
 
 }  // namespace game

@@ -3,24 +3,43 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 namespace game {
 
-// Mixer volumes. Muting the sound effects sets the "Volume_Sound" parameter to -80 dB; unmuting
-// gives it back the player's sound volume.
+// The two volume settings as decibels on the mixer's "Volume_Music", "Volume_Sound" and
+// "Volume_UI", stored in the save file and restored at start; and the mute of the sound effects
+// while the game is paused or the end screen shows.
 class AudioManager : public engine::Component {
 public:
     static inline engine::Ref<AudioManager> Instance;
+    static constexpr float kSilenceDecibels = -80.0f;
 
     std::shared_ptr<engine::AudioMixer> audioMixer;
-    float userSoundVolume = 1.0f;  // linear 0..1
-    bool sfxPaused = false;
+    // Linear 0..1, the value last passed to SetSoundVolume.
+    float userSoundVolume = 1.0f;
+    bool isPaused = false;
+    // Older name of isPaused, still read by the run's tests.
+    bool& sfxPaused = isPaused;
+    engine::Event<float> OnSoundVolumeChanged;
 
     void Awake() override;
+    void Start() override;
 
-    // The sound volume in decibels, -40 (silent end of the slider) to 0.
-    float SoundVolume() const;
-    void SetSFXPaused(bool paused);
+    // The sound volume in decibels: 0 at full volume, -40 at the quiet end, -80 (silence) at 0.
+    float SoundVolume() const { return soundVolume_; }
+
+    void SetMusicVolume(float volume);
+    void SetSoundVolume(float volume);
+    void SetSFXPaused(bool pause);
+
+    // Linear setting to decibels: 20 log10(v) above 0.01, silence at and below it.
+    static float VolumeToDecibels(float volume);
+
+private:
+    void ApplySoundVolume();
+
+    float soundVolume_ = 0.0f;
 };
 
 }  // namespace game

@@ -1,19 +1,33 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "game/presentation/MusicState.h"
+
+namespace engine {
+class AudioSource;
+}
 
 namespace game {
 
-// Switches the music between the menu, gameplay and game-over states. The tracks and the switch on
-// the beat come with the music work; for now it keeps the state the run asked for.
+// Three music tracks and the switches between them; the switch from the menu to the gameplay
+// track waits for the next beat of the metronome.
 class MusicTransitionManager : public engine::Component {
 public:
     static inline engine::Ref<MusicTransitionManager> Instance;
 
+    engine::Ref<engine::AudioSource> menuSource;
+    engine::Ref<engine::AudioSource> gameplaySource;
+    engine::Ref<engine::AudioSource> gameoverSource;
     MusicState currentState = MusicState::Menu;
 
     void Awake() override;
-    void TransitionTo(MusicState state);
+    void Start() override;
+
+    void TransitionTo(MusicState newState);
+    void ImmediateTransition(MusicState newState);
+
+private:
+    void OnBeatTransitionToGameplay(engine::EventToken self);
 };
 
 }  // namespace game

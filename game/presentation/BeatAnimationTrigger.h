@@ -1,0 +1,29 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+namespace engine {
+class Animator;
+}
+
+namespace game {
+
+class MetronomeManager;
+
+// Fires the animator trigger "BeatTrigger" on every beat while enabled.
+class BeatAnimationTrigger : public engine::Component {
+public:
+    engine::Ref<engine::Animator> animator;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void OnBeat();
+
+    engine::Ref<MetronomeManager> subscribedTo_;
+    engine::EventToken token_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#include "game/presentation/UnscaledAnimator.h"
+
+#include "engine/anim/Animator.h"
+#include "game/core/CustomLogger.h"
+
+namespace game {
+
+void UnscaledAnimator::Awake() {
+    animator = GetComponent<engine::Animator>();
+    if (animator) animator->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
+    else CustomLogger::Log("UnscaledAnimator", "No Animator component found on " + gameObject()->name());
+}
+
+}  // namespace game
