@@ -1,41 +1,99 @@
 #include "game/services/InterstitialAdManager.h"
 
-#include <string>
+#include <charconv>
+#include <cstdio>
 
 #include "engine/core/Singleton.h"
+#include "engine/core/Time.h"
+#include "engine/platform/AppSettings.h"
 #include "engine/platform/PlatformBridge.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/text/NumberFormat.h"
 #include "game/core/CustomLogger.h"
-#include "game/services/GameTelemetryController.h"
+#include "sdk/analytics/Analytics.h"
+#include "sdk/mediation/AdMediation.h"
 
 namespace game {
 
 namespace {
 constexpr const char* kCaller = "InterstitialAdManager";
 
-std::int64_t Now() { return engine::PlatformBridge::Current().UtcNowUnixSeconds(); }
+// These events bypass the telemetry gate.
+void Send(const char* eventName) { sdk::Analytics::Current().LogEvent(eventName); }
 
-void Send(const char* eventName) {
-    if (GameTelemetryController::Instance) GameTelemetryController::Instance->LogEvent(eventName, {});
+std::int64_t ParseUnixTime(const std::string& text) {
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end ? value : 0;
+}
+
+std::string ClockText(const engine::LocalDateTime& t) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+    return buf;
 }
 }  // namespace
 
-void InterstitialAdManager::Awake() { engine::ClaimSingleton(Instance, this); }
+void InterstitialAdManager::Awake() {
+    interstitialAdUnitId = engine::AppSettings::Current().GetString("ads.interstitialUnitId");
+    engine::ClaimSingleton(Instance, this);
+}
 
 void InterstitialAdManager::Start() {
     isAdLoading = false;
     LoadLastAdShownTime();
+    sdk::AdMediation& ads = sdk::AdMediation::Current();
+    loadedToken = ads.onInterstitialLoaded().Subscribe(
+        this, [this](const std::string& unit, const sdk::AdInfo&) { OnLoaded(unit); });
+    loadFailedToken = ads.onInterstitialLoadFailed().Subscribe(
+        this, [this](const std::string& unit, const sdk::AdErrorInfo& error) { OnLoadFailed(unit, error); });
+    displayedToken = ads.onInterstitialDisplayed().Subscribe(
+        this, [this](const std::string& unit, const sdk::AdInfo&) { OnDisplayed(unit); });
+    clickedToken = ads.onInterstitialClicked().Subscribe(
+        this, [this](const std::string& unit, const sdk::AdInfo&) { OnClicked(unit); });
+    hiddenToken = ads.onInterstitialHidden().Subscribe(
+        this, [this](const std::string& unit, const sdk::AdInfo&) { OnHidden(unit); });
+    displayFailedToken = ads.onInterstitialDisplayFailed().Subscribe(
+        this, [this](const std::string& unit, const sdk::AdErrorInfo& error, const sdk::AdInfo&) {
+            OnDisplayFailed(unit, error.ToString());
+        });
+    initializedToken = ads.onSdkInitialized().Subscribe(this, [this] {
+        CustomLogger::Log(kCaller, "Ad mediation SDK initialized; loading the first interstitial.");
+        LoadInterstitial();
+    });
+}
+
+void InterstitialAdManager::OnDestroy() { Unsubscribe(); }
+
+void InterstitialAdManager::Unsubscribe() {
+    sdk::AdMediation& ads = sdk::AdMediation::Current();
+    ads.onInterstitialLoaded().Unsubscribe(loadedToken);
+    ads.onInterstitialLoadFailed().Unsubscribe(loadFailedToken);
+    ads.onInterstitialDisplayed().Unsubscribe(displayedToken);
+    ads.onInterstitialClicked().Unsubscribe(clickedToken);
+    ads.onInterstitialHidden().Unsubscribe(hiddenToken);
+    ads.onInterstitialDisplayFailed().Unsubscribe(displayFailedToken);
+    ads.onSdkInitialized().Unsubscribe(initializedToken);
+    loadedToken = loadFailedToken = displayedToken = clickedToken = hiddenToken = displayFailedToken =
+        initializedToken = 0;
+}
+
+std::int64_t InterstitialAdManager::GetCurrentUnixTimestamp() const {
+    return engine::PlatformBridge::Current().UtcNowUnixSeconds();
+}
+
+float InterstitialAdManager::GetSecondsSinceLastAd() const {
+    const float seconds = static_cast<float>(GetCurrentUnixTimestamp() - lastAdShownUnixTime);
+    CustomLogger::Log(kCaller, "GetSecondsSinceLastAd: " + engine::NumberFormat::General(seconds));
+    return seconds;
 }
 
 void InterstitialAdManager::LoadLastAdShownTime() {
-    std::int64_t last = 0;
-    try {
-        last = std::stoll(engine::PlayerPrefs::GetString(LastAdTimeKey, "0"));
-    } catch (...) {
-        last = 0;
-    }
-    const std::int64_t now = Now();
+    std::int64_t last = ParseUnixTime(engine::PlayerPrefs::GetString(LastAdTimeKey, "0"));
+    const std::int64_t now = GetCurrentUnixTimestamp();
     CustomLogger::Log(kCaller, "Loaded lastAdUnix=" + std::to_string(last) + ", deviceUnix=" + std::to_string(now));
+    // A fresh install, or a clock set back: the pause starts now.
     if (last == 0 || last > now) {
         last = now;
         engine::PlayerPrefs::SetString(LastAdTimeKey, std::to_string(last));
@@ -43,18 +101,24 @@ void InterstitialAdManager::LoadLastAdShownTime() {
         CustomLogger::Log(kCaller, "Set or corrected last ad time to current time.");
     }
     lastAdShownUnixTime = last;
+    lastAdShownTime = engine::Time::time() - static_cast<float>(now - last);
+    CustomLogger::Log(kCaller, "Reconstructed lastAdShownTime: " + engine::NumberFormat::General(lastAdShownTime));
 }
 
 void InterstitialAdManager::SaveLastAdShownTime() {
-    CustomLogger::Log(kCaller, "Saving lastAdUnix=" + std::to_string(lastAdShownUnixTime));
+    const engine::LocalDateTime local = engine::PlatformBridge::Current().ToLocalTime(lastAdShownUnixTime);
+    CustomLogger::Log(kCaller, "Saving lastAdUnix=" + std::to_string(lastAdShownUnixTime) + " (" + ClockText(local) + ")");
     engine::PlayerPrefs::SetString(LastAdTimeKey, std::to_string(lastAdShownUnixTime));
     engine::PlayerPrefs::Save();
 }
 
-std::int64_t InterstitialAdManager::GetSecondsSinceLastAd() const { return Now() - lastAdShownUnixTime; }
+bool InterstitialAdManager::IsReady() const {
+    if (provider) return provider->IsInterstitialReady();
+    return sdk::AdMediation::Current().IsInterstitialReady(interstitialAdUnitId);
+}
 
 void InterstitialAdManager::LoadInterstitial() {
-    if (provider && provider->IsInterstitialReady()) {
+    if (IsReady()) {
         CustomLogger::Log(kCaller, "Interstitial ad is already loaded.");
         return;
     }
@@ -62,46 +126,74 @@ void InterstitialAdManager::LoadInterstitial() {
         CustomLogger::Log(kCaller, "Interstitial ad is already loading.");
         return;
     }
-    if (!provider) return;
     isAdLoading = true;
     CustomLogger::Log(kCaller, "Loading interstitial ad...");
     Send("load_ad");
-    provider->LoadInterstitial();
-    if (provider->IsInterstitialReady()) isAdLoading = false;
+    if (provider) {
+        provider->LoadInterstitial();
+        // A scripted network answers at once or not at all.
+        if (provider->IsInterstitialReady()) isAdLoading = false;
+        return;
+    }
+    sdk::AdMediation::Current().LoadInterstitial(interstitialAdUnitId);
 }
 
 void InterstitialAdManager::TryShowInterstitial() {
-    const bool ready = provider && provider->IsInterstitialReady();
-    if (GetSecondsSinceLastAd() >= static_cast<std::int64_t>(minNoAdTime)) {
+    const bool ready = IsReady();
+    const float seconds = GetSecondsSinceLastAd();
+    if (seconds >= minNoAdTime) {
         if (ready) {
-            lastAdShownUnixTime = Now();
+            if (provider) provider->ShowInterstitial();
+            else sdk::AdMediation::Current().ShowInterstitial(interstitialAdUnitId);
+            lastAdShownUnixTime = GetCurrentUnixTimestamp();
             SaveLastAdShownTime();
             CustomLogger::Log(kCaller, "Showing interstitial ad...");
-            provider->ShowInterstitial();
+            // OnAdClosed follows from the hidden or display-failed event.
         } else {
             CustomLogger::Log(kCaller, "Interstitial ad not ready yet, reloading...");
             Send("interstitial_failed");
             OnAdClosed.Raise();
             LoadInterstitial();
         }
-    } else {
-        CustomLogger::Log(kCaller, "Minimum no-ad time not yet reached.");
-        Send("interstitial_skipped_ad_time");
-        OnAdClosed.Raise();
-        if (!ready) LoadInterstitial();
+        return;
     }
+    CustomLogger::Log(kCaller, "Minimum no-ad time not yet reached.");
+    Send("interstitial_skipped_ad_time");
+    OnAdClosed.Raise();
+    if (!ready) LoadInterstitial();
 }
 
-void InterstitialAdManager::OnInterstitialHidden() {
-    CustomLogger::Log(kCaller, "Interstitial ad hidden.");
+void InterstitialAdManager::OnInterstitialHidden() { OnHidden(interstitialAdUnitId); }
+
+void InterstitialAdManager::OnInterstitialDisplayFailed() { OnDisplayFailed(interstitialAdUnitId, "scripted failure"); }
+
+void InterstitialAdManager::OnLoaded(const std::string& unit) {
+    CustomLogger::Log(kCaller, "Interstitial ad loaded for " + unit);
     isAdLoading = false;
+}
+
+void InterstitialAdManager::OnLoadFailed(const std::string& unit, const sdk::AdErrorInfo& error) {
+    CustomLogger::Log(kCaller, "Interstitial ad failed to load for " + unit + " with error: " + error.ToString());
+    isAdLoading = false;
+}
+
+void InterstitialAdManager::OnDisplayed(const std::string& unit) {
+    CustomLogger::Log(kCaller, "Interstitial ad displayed for " + unit);
+    lastAdShownTime = engine::Time::time();
+}
+
+void InterstitialAdManager::OnClicked(const std::string& unit) {
+    CustomLogger::Log(kCaller, "Interstitial ad clicked for " + unit);
+}
+
+void InterstitialAdManager::OnHidden(const std::string& unit) {
+    CustomLogger::Log(kCaller, "Interstitial ad hidden for " + unit);
     LoadInterstitial();
     OnAdClosed.Raise();
 }
 
-void InterstitialAdManager::OnInterstitialDisplayFailed() {
-    CustomLogger::Log(kCaller, "Interstitial ad failed to display.");
-    isAdLoading = false;
+void InterstitialAdManager::OnDisplayFailed(const std::string& unit, const std::string& error) {
+    CustomLogger::Log(kCaller, "Interstitial ad failed to display for " + unit + " with error: " + error);
     LoadInterstitial();
     OnAdClosed.Raise();
 }

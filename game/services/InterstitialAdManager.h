@@ -1,42 +1,71 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "game/services/InterstitialAdProvider.h"
 
+namespace sdk {
+struct AdInfo;
+struct AdErrorInfo;
+}  // namespace sdk
+
 namespace game {
 
-// One interstitial between runs, at most one per minNoAdTime seconds of the device's clock.
+// One interstitial between runs, at most one per minNoAdTime seconds of the device's UTC clock,
+// measured from the last shown ad (kept in the preferences, so the pause holds across restarts).
 // OnAdClosed is raised whenever the return to the menu may go on: after the ad closed, when it
 // could not be shown, and at once when none is shown.
 class InterstitialAdManager : public engine::Component {
 public:
     static inline engine::Ref<InterstitialAdManager> Instance;
-    // The ad network; without one no interstitial is ever ready.
-    static inline std::shared_ptr<InterstitialAdProvider> provider;
     static constexpr const char* LastAdTimeKey = "LastAdUnixTime";
 
-    float minNoAdTime = 30.0f;
-    std::int64_t lastAdShownUnixTime = 0;
+    // A scripted ad network in place of the mediation service (the run's tests). Without one the
+    // mediation service serves the unit.
+    static inline std::shared_ptr<InterstitialAdProvider> provider;
+
     engine::Event<> OnAdClosed;
+    std::string interstitialAdUnitId;
+    float minNoAdTime = 30.0f;
+    // Engine clock of the last ad; only shown in a log line.
+    float lastAdShownTime = -std::numeric_limits<float>::infinity();
+    // UTC seconds of the last shown ad: the pacing reference.
+    std::int64_t lastAdShownUnixTime = 0;
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
     void LoadInterstitial();
     void TryShowInterstitial();
+    bool IsAdLoading() const { return isAdLoading; }
 
-    // The network's events.
+    // What a scripted network reports back for the unit.
     void OnInterstitialHidden();
     void OnInterstitialDisplayFailed();
 
 private:
+    std::int64_t GetCurrentUnixTimestamp() const;
+    float GetSecondsSinceLastAd() const;
     void LoadLastAdShownTime();
     void SaveLastAdShownTime();
-    std::int64_t GetSecondsSinceLastAd() const;
+
+    bool IsReady() const;
+    void OnLoaded(const std::string& unit);
+    void OnLoadFailed(const std::string& unit, const sdk::AdErrorInfo& error);
+    void OnDisplayed(const std::string& unit);
+    void OnClicked(const std::string& unit);
+    void OnHidden(const std::string& unit);
+    void OnDisplayFailed(const std::string& unit, const std::string& error);
+    void Unsubscribe();
+
     bool isAdLoading = false;
+    engine::EventToken loadedToken = 0, loadFailedToken = 0, displayedToken = 0, clickedToken = 0, hiddenToken = 0,
+                       displayFailedToken = 0, initializedToken = 0;
 };
 
 }  // namespace game

@@ -2,8 +2,9 @@
 
 namespace game {
 
-// The ad network behind InterstitialAdManager: one interstitial unit. It reports back through the
-// manager's OnInterstitialHidden / OnInterstitialDisplayFailed handlers.
+// A scripted ad network for one interstitial unit, used by tests in place of the mediation
+// service. It reports back through InterstitialAdManager::OnInterstitialHidden and
+// OnInterstitialDisplayFailed.
 class InterstitialAdProvider {
 public:
     virtual ~InterstitialAdProvider() = default;

@@ -1,0 +1,205 @@
+#include "game/scene/ServiceObjects.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteShapes.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameInitializer.h"
+#include "game/scene/LocalizationObjects.h"
+#include "game/services/AdConsentManager.h"
+#include "game/services/AdMediationInitializer.h"
+#include "game/services/AdRevenueTracker.h"
+#include "game/services/AnalyticsServiceManager.h"
+#include "game/services/CloudDatabaseManager.h"
+#include "game/services/CrashReportManager.h"
+#include "game/services/GlobalExceptionHandler.h"
+#include "game/services/LeaderboardManager.h"
+#include "game/services/RatingUIManager.h"
+#include "game/services/ReviewManager.h"
+#include "game/services/ShareManager.h"
+#include "game/services/SupportDeskManager.h"
+
+namespace game {
+
+namespace {
+using engine::Color;
+using engine::Scene;
+using engine::Transform;
+using engine::Vector2;
+
+// Above the run's interface, so the popup covers the menu and the HUD.
+constexpr int kPopupSortingOrder = 50;
+const Color kCream(1.0f, 0.97f, 0.88f, 1.0f);
+const Color kBrown(0.45f, 0.27f, 0.12f, 1.0f);
+const Color kStarGold(1.0f, 0.78f, 0.15f, 1.0f);
+
+engine::RectTransform* Element(Scene& scene, Transform* parent, const std::string& name, Vector2 position, Vector2 size) {
+    engine::RectTransform* rt = engine::RectTransform::Create(scene, name, parent);
+    rt->SetAnchors(Vector2(0.5f), Vector2(0.5f));
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
+    return rt;
+}
+
+engine::Text* Label(Scene& scene, Transform* parent, const std::string& name, const std::string& key,
+                    const std::string& english, float size, Vector2 position, Vector2 box, const Color& color,
+                    bool header = false, bool menu = false) {
+    engine::RectTransform* rt = Element(scene, parent, name, position, box);
+    auto* text = rt->gameObject()->AddComponent<engine::Text>();
+    text->SetText(english);
+    text->SetFontSize(size);
+    text->SetAlignment(engine::HorizontalAlignment::Center, engine::VerticalAlignment::Middle);
+    text->color = color;
+    text->raycastTarget = false;
+    AddLocalizedText(*rt->gameObject(), key, header, menu);
+    return text;
+}
+
+engine::Image* Rounded(engine::GameObject& go, Vector2 size, float radius, const Color& color) {
+    auto* image = go.AddComponent<engine::Image>();
+    image->sprite = engine::SpriteShapes::RoundedRectangle(static_cast<int>(size.x), static_cast<int>(size.y), radius);
+    image->type = engine::Image::Type::Sliced;
+    image->color = color;
+    return image;
+}
+
+engine::Button* TextButton(Scene& scene, Transform* parent, const std::string& name, const std::string& key,
+                           const std::string& english, Vector2 position, Vector2 size, const Color& color) {
+    engine::RectTransform* rt = Element(scene, parent, name, position, size);
+    Rounded(*rt->gameObject(), size, 40.0f, color);
+    auto* button = rt->gameObject()->AddComponent<engine::Button>();
+    Label(scene, rt->transform(), "Label", key, english, size.y * 0.4f, Vector2(0.0f), size, Color(1, 1, 1, 1), false,
+          true);
+    return button;
+}
+
+// The star of the rating popup in two looks, colours baked in: filled gold, or empty (pale inside
+// a gold rim).
+std::shared_ptr<engine::Sprite> StarSprite(bool filled) {
+    constexpr int kSize = 160;
+    const std::shared_ptr<engine::Sprite> white = engine::SpriteShapes::Star(kSize);
+    const engine::Texture2D& shape = *white->texture();
+    auto texture = std::make_shared<engine::Texture2D>(kSize, kSize);
+    const float centre = (kSize - 1) * 0.5f;
+    constexpr float kInner = 0.68f;  // the pale middle's size against the whole star
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float a = shape.GetPixel(x, y).a;
+            Color c = kStarGold;
+            if (!filled) {
+                const int ix = static_cast<int>(std::lround(centre + (static_cast<float>(x) - centre) / kInner));
+                const int iy = static_cast<int>(std::lround(centre + (static_cast<float>(y) - centre) / kInner));
+                const float inner = ix >= 0 && iy >= 0 && ix < kSize && iy < kSize ? shape.GetPixel(ix, iy).a : 0.0f;
+                const Color pale(0.93f, 0.9f, 0.82f);
+                c = Color(kStarGold.r + (pale.r - kStarGold.r) * inner, kStarGold.g + (pale.g - kStarGold.g) * inner,
+                          kStarGold.b + (pale.b - kStarGold.b) * inner);
+            }
+            c.a = a;
+            texture->SetPixel(x, y, c);
+        }
+    }
+    texture->Apply();
+    return engine::Sprite::Create(texture, engine::Vector4(0.0f), filled ? "StarFilled" : "StarEmpty");
+}
+
+engine::GameObject* PopupPanel(Scene& scene, Transform* parent, const std::string& name, Vector2 size) {
+    engine::RectTransform* rt = Element(scene, parent, name, Vector2(0.0f), size);
+    Rounded(*rt->gameObject(), size, 56.0f, kCream);
+    rt->gameObject()->SetActive(false);
+    return rt->gameObject();
+}
+}  // namespace
+
+void ServiceObjects::BuildRatingPopup(Scene& scene, RatingUIManager& rating) {
+    engine::GameObject* canvasObject = scene.CreateGameObject("RatingCanvas");
+    canvasObject->AddComponent<engine::RectTransform>();
+    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+    canvas->sortingOrder = kPopupSortingOrder;
+    canvasObject->AddComponent<engine::CanvasScaler>();
+    Transform* root = canvasObject->transform();
+
+    // The dimming background takes every tap that misses the popups.
+    engine::RectTransform* bg = engine::RectTransform::Create(scene, "RatingBackground", root);
+    bg->StretchToParent();
+    bg->gameObject()->AddComponent<engine::Image>()->color = Color(0.05f, 0.04f, 0.02f, 0.6f);
+    auto* bgGroup = bg->gameObject()->AddComponent<engine::CanvasGroup>();
+    bgGroup->alpha = 0.0f;
+    bg->gameObject()->SetActive(false);
+
+    // The star popup.
+    engine::GameObject* main = PopupPanel(scene, root, "RatingPopup", Vector2(940, 900));
+    Transform* m = main->transform();
+    Label(scene, m, "Title", "RateTitle", "Enjoying Eggfield?", 80, Vector2(0, 320), Vector2(860, 130), kBrown, true);
+    engine::Text* info = Label(scene, m, "InfoText", "RateInfo", "Tap a star to rate the game.", 52, Vector2(0, 170),
+                               Vector2(860, 120), kBrown);
+    engine::Text* thanks = Label(scene, m, "ThankYouText", "RateThanks", "Thank you for your rating!", 52,
+                                 Vector2(0, 170), Vector2(860, 120), kBrown);
+    thanks->gameObject()->SetActive(false);
+    // The stars in a row of their own, so that a star's place among its siblings is its rating.
+    engine::RectTransform* row = Element(scene, m, "Stars", Vector2(0, -10), Vector2(850, 170));
+    rating.emptyStar = StarSprite(false);
+    rating.filledStar = StarSprite(true);
+    for (int i = 0; i < 5; ++i) {
+        engine::RectTransform* star =
+            Element(scene, row->transform(), "Star" + std::to_string(i + 1), Vector2(-340.0f + 170.0f * static_cast<float>(i), 0),
+                    Vector2(150, 150));
+        auto* image = star->gameObject()->AddComponent<engine::Image>();
+        image->sprite = rating.emptyStar;
+        star->gameObject()->AddComponent<engine::Button>();
+        rating.stars.emplace_back(image);
+    }
+    rating.continueButton = TextButton(scene, m, "ContinueButton", "Continue", "Continue", Vector2(0, -280),
+                                       Vector2(520, 160), Color(0.3f, 0.7f, 0.35f, 1));
+    rating.submitButton = TextButton(scene, m, "SubmitButton", "Submit", "Submit", Vector2(0, -280), Vector2(520, 160),
+                                     Color(0.98f, 0.6f, 0.15f, 1));
+    rating.continueButton->gameObject()->SetActive(false);
+    rating.submitButton->gameObject()->SetActive(false);
+
+    // The store popup after five stars.
+    engine::GameObject* store = PopupPanel(scene, root, "RatingStorePopup", Vector2(940, 760));
+    Transform* s = store->transform();
+    Label(scene, s, "StoreText", "RateStoreText", "Would you share your stars in the store? It helps us a lot.", 56,
+          Vector2(0, 170), Vector2(840, 300), kBrown);
+    rating.storeButton = TextButton(scene, s, "StoreButton", "RateStoreButton", "Rate in the store", Vector2(0, -110),
+                                    Vector2(620, 160), Color(0.98f, 0.6f, 0.15f, 1));
+    rating.closeButton = TextButton(scene, s, "CloseButton", "NotNow", "Not now", Vector2(0, -280), Vector2(520, 130),
+                                    Color(0.55f, 0.5f, 0.45f, 1));
+
+    rating.bgCanvas = bgGroup;
+    rating.mainPopup = main;
+    rating.storePopup = store;
+    rating.infoText = info;
+    rating.thankYouText = thanks;
+}
+
+void ServiceObjects::Build(Scene& scene, Transform* managers) {
+    auto manager = [&](const char* name) { return scene.CreateGameObject(name, managers); };
+    manager("AnalyticsServiceManager")->AddComponent<AnalyticsServiceManager>();
+    manager("GlobalExceptionHandler")->AddComponent<GlobalExceptionHandler>();
+    manager("CrashReportManager")->AddComponent<CrashReportManager>();
+    manager("AdConsentManager")->AddComponent<AdConsentManager>();
+    manager("AdMediationInitializer")->AddComponent<AdMediationInitializer>();
+    manager("AdRevenueTracker")->AddComponent<AdRevenueTracker>();
+    manager("ReviewManager")->AddComponent<ReviewManager>();
+    manager("ShareManager")->AddComponent<ShareManager>();
+    manager("SupportDeskManager")->AddComponent<SupportDeskManager>();
+    manager("CloudDatabaseManager")->AddComponent<CloudDatabaseManager>();
+    manager("LeaderboardManager")->AddComponent<LeaderboardManager>();
+    manager("GameInitializer")->AddComponent<GameInitializer>();
+
+    engine::GameObject* ratingObject = scene.FindIncludingInactive("RatingUIManager");
+    RatingUIManager* rating = ratingObject ? ratingObject->GetComponent<RatingUIManager>() : nullptr;
+    if (rating) BuildRatingPopup(scene, *rating);
+}
+
+}  // namespace game

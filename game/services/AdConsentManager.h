@@ -1,0 +1,50 @@
+#pragma once
+#include <optional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+class Button;
+}
+namespace sdk {
+struct FormError;
+}
+
+namespace game {
+
+// Settles the player's privacy consent before ads may be requested: the consent-information
+// update, the consent form when one is required, the outcome passed to ad mediation, the mobile-ads
+// start. The splash is told exactly once per request that it may go on, at the latest after
+// CONSENT_UPDATE_TIMEOUT_SECONDS without an answer to the update.
+class AdConsentManager : public engine::Component {
+public:
+    static inline engine::Ref<AdConsentManager> Instance;
+    static constexpr float CONSENT_UPDATE_TIMEOUT_SECONDS = 4.0f;
+
+    engine::Ref<engine::Button> privacyButton;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void RequestConsent();
+    void ShowPrivacyOptionsForm();
+
+    bool ConsentProcessed() const { return consentProcessed; }
+    bool TimeoutRunning() const { return timeoutCoroutine.IsRunning(); }
+
+private:
+    engine::Routine ConsentTimeoutRoutine();
+    void OnConsentInfoUpdated(const std::optional<sdk::FormError>& error);
+    void OnConsentFormDismissed(const std::optional<sdk::FormError>& error);
+    void ApplyConsentToAdMediation();
+    void UpdatePrivacyButton();
+    void StopTimeout();
+    // Lets the splash go on, once per request.
+    void ReportToSplash();
+
+    bool consentProcessed = false;
+    engine::RoutineHandle timeoutCoroutine;
+};
+
+}  // namespace game

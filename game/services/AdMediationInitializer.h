@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+namespace game {
+
+// Starts the ad-mediation service once: at once when the consent service already knows a status,
+// otherwise when the consent flow has finished.
+class AdMediationInitializer : public engine::Component {
+public:
+    static inline engine::Ref<AdMediationInitializer> Instance;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void InitializeAdMediation();
+    bool IsInitialized() const { return isInitialized; }
+
+private:
+    bool isInitialized = false;
+    engine::EventToken initializedToken = 0;
+};
+
+}  // namespace game
