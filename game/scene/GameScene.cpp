@@ -11,12 +11,20 @@
 
 namespace game {
 
+namespace {
+#ifdef EGGFIELD_RELEASE_BUILD
+constexpr bool kReleaseBuild = true;
+#else
+constexpr bool kReleaseBuild = false;
+#endif
+}  // namespace
+
 void BuildGameScene(engine::Scene& scene) {
     // Managers that every other part reaches through their singletons.
     engine::GameObject* managers = scene.CreateGameObject("Managers");
     RunScene::AddSaveManager(scene, managers->transform());
     scene.CreateGameObject("ReleaseController", managers->transform())->AddComponent<ReleaseController>()->isRelease =
-        false;
+        kReleaseBuild;
     scene.CreateGameObject("GameTelemetryController")->AddComponent<GameTelemetryController>();
     scene.CreateGameObject("GameDifficultyManager", managers->transform())->AddComponent<GameDifficultyManager>();
 
