@@ -1,7 +1,16 @@
 #include "game/progression/EggHatchingManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Singleton.h"
+#include "engine/core/Time.h"
 #include "engine/math/Quat.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/text/NumberFormat.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/WorldText.h"
 #include "game/core/CustomLogger.h"
 #include "game/presentation/CameraFollow.h"
 
@@ -13,6 +22,27 @@ constexpr const char* kCaller = "EggHatchingManager";
 void ScaleBy(engine::GameObject* go, const engine::Vector3& s) {
     engine::Transform* t = go->transform();
     t->SetLocalScale(t->localScale() * s);
+}
+
+// A direct child by name.
+engine::Transform* Child(engine::GameObject* go, const std::string& name) {
+    if (!go) return nullptr;
+    engine::Transform* t = go->transform();
+    for (int i = 0; i < t->childCount(); ++i)
+        if (t->GetChild(i)->gameObject()->name() == name) return t->GetChild(i);
+    return nullptr;
+}
+
+engine::TextProperties* TextOf(engine::Transform* t) {
+    if (!t) return nullptr;
+    if (auto* text = t->gameObject()->GetComponent<engine::Text>()) return text;
+    if (auto* text = t->gameObject()->GetComponent<engine::WorldText>()) return text;
+    return nullptr;
+}
+
+// Faces the camera with the model's front (its -x side): a look rotation, then a quarter turn.
+engine::Quaternion FacingAlong(const engine::Vector3& direction) {
+    return engine::Quat::LookRotation(direction) * engine::Quat::Euler(0.0f, 90.0f, 0.0f);
 }
 }  // namespace
 
@@ -37,28 +67,30 @@ void EggHatchingManager::HandleEggCollision(const engine::Vector3& p, const engi
             engine::GameObject* animal = sc->Instantiate(animalDataOfAnimalToHatch->animalPrefab,
                                                          p + engine::Vector3(0, 0.07f, 0), engine::Quat::Identity());
             hatchedAnimal = animal;
-            if (follow) follow->SetDeathViewAngle(45.0f);
-            if (animal && follow) {
-                engine::Transform* end = animal->transform()->Find("EndPoint");
-                follow->SetDeathLookTarget(end);
+            engine::Camera* cam = engine::Camera::main();
+            if (animal && cam) {
+                engine::Vector3 toCamera = cam->transform()->position() - animal->transform()->position();
+                toCamera.y = 0.0f;
+                if (glm::dot(toCamera, toCamera) >= 1e-10f) animal->transform()->SetRotation(FacingAlong(toCamera));
+            }
+            StartCoroutine(MoveAnimalTowardsCamera());
+            if (follow) {
+                follow->SetDeathViewAngle(45.0f);
+                follow->SetDeathLookTarget(Child(animal, "EndPoint"));
             }
         } else {
             CustomLogger::Log(kCaller, "Chick prefab not assigned.");
         }
-        // The glide of the animal towards the camera comes with the hatch presentation; the hatch
-        // is staged once per decision, so it is disarmed here.
-        animalDataOfAnimalToHatch.reset();
-        hatchEgg = false;
     } else if (eggSplatPrefab) {
         // Lies flat, turned half a turn about the vertical from the egg's heading.
         const engine::Quaternion splatRotation = engine::Quat::Euler(r.x, r.y + 180.0f, r.z);
         engine::GameObject* splat = sc->Instantiate(eggSplatPrefab, engine::Vector3(p.x, 0.0f, p.z), splatRotation);
         eggSplat = splat;
-        if (splat) {
-            ScaleBy(splat, s);
-            if (follow) follow->SetDeathLookTarget(splat->transform()->Find("EggSplatMiddleEnd"));
+        if (splat) ScaleBy(splat, s);
+        if (follow) {
+            follow->SetDeathLookTarget(Child(splat, "EggSplatMiddleEnd"));
+            follow->SetDeathViewAngle(90.0f);
         }
-        if (follow) follow->SetDeathViewAngle(90.0f);
     } else {
         CustomLogger::Log(kCaller, "EggSplat prefab not assigned.");
     }
@@ -66,10 +98,100 @@ void EggHatchingManager::HandleEggCollision(const engine::Vector3& p, const engi
     else CustomLogger::Log(kCaller, "CameraFollow not found; no death view.");
 }
 
+void EggHatchingManager::Disarm() {
+    animalDataOfAnimalToHatch.reset();
+    hatchEgg = false;
+}
+
+engine::Routine EggHatchingManager::MoveAnimalTowardsCamera() {
+    co_await engine::WaitForSeconds{kGlideDelay};
+
+    engine::Transform* endPoint = Child(hatchedAnimal.get(), "EndPoint");
+    if (!endPoint) {
+        CustomLogger::Log(kCaller, "EndPoint child not found in hatchedAnimal");
+        Disarm();
+        co_return;
+    }
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) {
+        CustomLogger::Log(kCaller, "No main camera; the animal stays where it hatched.");
+        Disarm();
+        co_return;
+    }
+    const engine::Vector3 screenPoint(static_cast<float>(engine::Screen::width()) * 0.5f,
+                                      static_cast<float>(engine::Screen::height()) * 0.5f + screenYOffset,
+                                      distanceFromCamera);
+    const engine::Vector3 rest = cam->ScreenToWorldPoint(screenPoint);
+    const engine::Quaternion targetRotation = FacingAlong(cam->transform()->position() - rest);
+    const engine::Vector3 targetPosition = rest - targetRotation * endPoint->localPosition();
+
+    engine::Transform* animal = hatchedAnimal->transform();
+    const engine::Vector3 startPosition = animal->position();
+    const engine::Quaternion startRotation = animal->rotation();
+    float elapsed = 0.0f;
+    bool circleShown = false;
+    while (true) {
+        // Removed under us (play-again): nothing left to move.
+        if (!hatchedAnimal) {
+            Disarm();
+            co_return;
+        }
+        if (elapsed >= kGlideDuration) {
+            animal->SetPositionAndRotation(targetPosition, targetRotation);
+            // The player's spin of the fresh animal comes with the collection menus' rotation
+            // controller; until it exists the animal stays as placed.
+            Disarm();
+            co_return;
+        }
+        const float t = elapsed / kGlideDuration;
+        const float k = std::clamp(t, 0.0f, 1.0f);
+        animal->SetPositionAndRotation(glm::mix(startPosition, targetPosition, k),
+                                       engine::Quat::Slerp(startRotation, targetRotation, k));
+        elapsed += engine::Time::deltaTime();
+        if (t >= 0.8f && !circleShown) {
+            circleShown = true;
+            ShowCircle();
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+void EggHatchingManager::ShowCircle() {
+    engine::GameObject* circle = behindAnimalCircle.get();
+    if (!circle) {
+        CustomLogger::Log(kCaller, "behindAnimalCircle not assigned.");
+        return;
+    }
+    circle->SetActive(true);
+    StartCoroutine(FadeInCircle(kCircleFadeSeconds));
+    if (!animalDataOfAnimalToHatch) return;
+    if (engine::TextProperties* name = TextOf(Child(circle, "text_name"))) name->SetText(animalDataOfAnimalToHatch->animalName);
+    if (engine::TextProperties* yolk = TextOf(Child(circle, "text_yolkValue")))
+        yolk->SetText(engine::NumberFormat::General(animalDataOfAnimalToHatch->hatchThreshold));
+}
+
+// The circle's group alpha from 0 to 1 on scaled time.
+engine::Routine EggHatchingManager::FadeInCircle(float duration) {
+    engine::GameObject* circle = behindAnimalCircle.get();
+    engine::CanvasGroup* group = circle ? circle->GetComponent<engine::CanvasGroup>() : nullptr;
+    if (!group) co_return;
+    engine::Ref<engine::CanvasGroup> ref(group);
+    ref->alpha = 0.0f;
+    float elapsed = 0.0f;
+    while (elapsed < duration) {
+        elapsed += engine::Time::deltaTime();
+        if (!ref) co_return;
+        ref->alpha = std::clamp(elapsed / duration, 0.0f, 1.0f);
+        co_await engine::NextFrame{};
+    }
+    if (ref) ref->alpha = 1.0f;
+}
+
 void EggHatchingManager::DestroyCreatedObjects() {
     if (eggScatter) engine::Destroy(eggScatter.get());
     if (eggSplat) engine::Destroy(eggSplat.get());
     if (hatchedAnimal) engine::Destroy(hatchedAnimal.get());
+    if (behindAnimalCircle) behindAnimalCircle->SetActive(false);
 }
 
 }  // namespace game
