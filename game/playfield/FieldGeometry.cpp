@@ -1,5 +1,6 @@
 #include "game/playfield/FieldGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -65,6 +66,30 @@ engine::Bounds FieldGeometry::TemplateRendererBounds(const engine::Prefab& prefa
     engine::Bounds b = renderers.front()->bounds();
     for (std::size_t i = 1; i < renderers.size(); ++i) b.Encapsulate(renderers[i]->bounds());
     return b;
+}
+
+std::vector<engine::Renderer*> FieldGeometry::TemplateRenderers(const engine::Prefab& prefab, engine::Scene& scene) {
+    std::vector<engine::Renderer*> renderers;
+    if (engine::GameObject* proto = prefab ? prefab.Prototype(scene) : nullptr) CollectTemplateRenderers(*proto, renderers);
+    return renderers;
+}
+
+GroundRect FieldGeometry::WorldGroundRect(const engine::Camera* camera, float margin) {
+    const engine::Vector3 corners[4] = {
+        GroundPointFromViewport(camera, {0.0f, 0.0f, 0.0f}),
+        GroundPointFromViewport(camera, {1.0f, 0.0f, 0.0f}),
+        GroundPointFromViewport(camera, {0.0f, 1.0f, 0.0f}),
+        GroundPointFromViewport(camera, {1.0f, 1.0f, 0.0f}),
+    };
+    float minX = corners[0].x, maxX = corners[0].x, minZ = corners[0].z, maxZ = corners[0].z;
+    for (const auto& p : corners) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minZ = std::min(minZ, p.z);
+        maxZ = std::max(maxZ, p.z);
+    }
+    const float x0 = minX - margin, z0 = minZ - margin;
+    return GroundRect{x0, z0, (maxX + margin) - x0, (maxZ + margin) - z0};
 }
 
 }  // namespace game

@@ -1,8 +1,14 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Scene.h"
 #include "engine/math/Bounds.h"
 #include "engine/render/Camera.h"
 #include "game/playfield/GroundRect.h"
+
+namespace engine {
+class Renderer;
+}
 
 namespace game {
 
@@ -24,6 +30,14 @@ public:
     // World bounds of the renderers of a template's root and its switched-on descendants, read
     // from the template's prototype; a zero box at the template's position without renderers.
     static engine::Bounds TemplateRendererBounds(const engine::Prefab& prefab, engine::Scene& scene);
+
+    // The renderers those bounds are made of: the prototype's own, then its switched-on
+    // descendants', in hierarchy order.
+    static std::vector<engine::Renderer*> TemplateRenderers(const engine::Prefab& prefab, engine::Scene& scene);
+
+    // The camera's footprint on the world axes (the ground points of the four viewport corners)
+    // grown by margin on every side.
+    static GroundRect WorldGroundRect(const engine::Camera* camera, float margin);
 };
 
 }  // namespace game

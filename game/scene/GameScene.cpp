@@ -4,6 +4,7 @@
 #include "game/core/GameDifficultyManager.h"
 #include "game/core/ReleaseController.h"
 #include "game/core/GameSessionManager.h"
+#include "game/scene/CoreObjects.h"
 #include "game/scene/LocalizationObjects.h"
 #include "game/scene/Playfield.h"
 #include "game/scene/RunScene.h"
@@ -44,13 +45,15 @@ void BuildGameScene(engine::Scene& scene) {
     BuildPlayfield(scene, options, field);
     RunScene::SetLayerCollisions();
     run.session->childReactivationManager = field.childReactivationManager;
-    if (field.startingObjects) run.session->startingObject = field.startingObjects->gameObject();
 
     // Every text in the chosen language, with its fonts; the fact picture and the story panel.
     LocalizationSceneOptions localization;
     localization.managers = managers->transform();
     if (engine::GameObject* canvas = scene.FindIncludingInactive("Canvas")) localization.canvas = canvas->transform();
     BuildLocalization(scene, localization);
+
+    // The swipe hints, the frame-rate set-up, the starting object and the diagnostics.
+    CoreObjects::Build(scene, managers->transform(), run);
 }
 
 }  // namespace game

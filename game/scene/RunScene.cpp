@@ -37,7 +37,6 @@
 #include "game/core/PlayerScaler.h"
 #include "game/core/PlayerShadowColliderToggle.h"
 #include "game/core/SmoothSwipeRotation.h"
-#include "game/core/SwipeTutorialManager.h"
 #include "game/core/TriggerScore.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CameraFollow.h"
@@ -211,7 +210,6 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     manager("InterstitialAdManager")->AddComponent<InterstitialAdManager>();
     manager("PlayerYolkParticleSystemManager")->AddComponent<PlayerYolkParticleSystemManager>();
     auto* session = manager("GameSessionManager")->AddComponent<GameSessionManager>();
-    auto* tutorial = manager("SwipeTutorialManager")->AddComponent<SwipeTutorialManager>();
 
     // Shell pieces strewn where the egg broke.
     hatching->eggScatterPrefab = engine::Prefab("EggScatter", [](Scene& s, Transform* parent) {
@@ -448,13 +446,6 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     openBest->onClick.AddPersistentListener([session] { if (session) session->OnOpenHighScorePanelClicked(); });
     againPanels->onClick.AddPersistentListener([session] { if (session) session->OnPlayAgainClicked(); });
     againPlain->onClick.AddPersistentListener([session] { if (session) session->OnPlayAgainClicked(); });
-
-    engine::RectTransform* tutorialPanel = Panel(scene, ui, "SwipeTutorialPanel", Vector2(0, -300), Vector2(900, 260),
-                                                 Color(0.1f, 0.1f, 0.15f, 0.75f));
-    Label(scene, tutorialPanel->transform(), "Hint", "Swipe to steer - tap to go", 70, Vector2(0.5f), Vector2(0.0f),
-          Vector2(860, 220));
-    tutorialPanel->gameObject()->SetActive(false);
-    tutorial->tutorialPanel = tutorialPanel->gameObject();
 
     // ---- The conductor's references ----
     session->playerCollisionHandler = collision;

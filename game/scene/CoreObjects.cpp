@@ -1,0 +1,171 @@
+#include "game/scene/CoreObjects.h"
+
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/text/FontCatalog.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteShapes.h"
+#include "engine/ui/Text.h"
+#include "game/core/ColliderActivatorForStartingObject.h"
+#include "game/core/EnableChildrenIfTesting.h"
+#include "game/core/FPSCounter.h"
+#include "game/core/FrameRateSetter.h"
+#include "game/core/GameSessionManager.h"
+#include "game/core/PlaneMovement.h"
+#include "game/core/SwipeTutorialManager.h"
+#include "game/core/ZMyFontchecker.h"
+#include "game/localization/LocalizedText.h"
+#include "game/scene/FarmParts.h"
+#include "game/scene/LocalizationObjects.h"
+
+namespace game {
+
+using engine::Color;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+constexpr Color kHintBackground{0.1f, 0.1f, 0.15f, 0.75f};
+constexpr Color kYolk{1.0f, 0.75f, 0.1f, 1.0f};
+constexpr Color kSkin{1.0f, 0.86f, 0.74f, 1.0f};
+
+// An element at an offset from its parent's centre, drawing a sprite (or a plain colour).
+engine::RectTransform* Shape(engine::Scene& scene, engine::Transform* parent, const std::string& name,
+                             std::shared_ptr<engine::Sprite> sprite, const Color& color, Vector2 at, Vector2 size,
+                             bool sliced = false) {
+    engine::RectTransform* rt = engine::RectTransform::Create(scene, name, parent);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(at);
+    auto* image = rt->gameObject()->AddComponent<engine::Image>();
+    image->sprite = std::move(sprite);
+    image->type = sliced ? engine::Image::Type::Sliced : engine::Image::Type::Simple;
+    image->color = color;
+    image->raycastTarget = false;
+    return rt;
+}
+
+// A translated, wrapped, centred hint text.
+void HintText(engine::Scene& scene, engine::Transform* parent, const char* key, Vector2 at, Vector2 size, float fontSize) {
+    engine::RectTransform* rt = engine::RectTransform::Create(scene, "Hint", parent);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(at);
+    auto* text = rt->gameObject()->AddComponent<engine::Text>();
+    text->SetFontSize(fontSize);
+    text->SetWordWrapping(true);
+    text->SetAlignment(engine::HorizontalAlignment::Center, engine::VerticalAlignment::Middle);
+    text->raycastTarget = false;
+    if (!rt->gameObject()->GetComponent<LocalizedText>()) AddLocalizedText(*rt->gameObject(), key);
+}
+
+// A hidden hint panel with its shared alpha at 0.
+engine::CanvasGroup* HintPanel(engine::Scene& scene, engine::Transform* parent, const char* name, Vector2 pivot,
+                               Vector2 at, Vector2 size) {
+    engine::RectTransform* rt = engine::RectTransform::Create(scene, name, parent);
+    rt->SetPivot(pivot);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(at);
+    auto* group = rt->gameObject()->AddComponent<engine::CanvasGroup>();
+    group->alpha = 0.0f;
+    group->blocksRaycasts = false;
+    rt->gameObject()->SetActive(false);
+    return group;
+}
+
+void BuildTutorial(engine::Scene& scene, engine::Transform* managers, const RunScene::Refs& run, CoreObjectRefs& refs) {
+    auto* tutorial = scene.CreateGameObject("SwipeTutorialManager", managers)->AddComponent<SwipeTutorialManager>();
+    refs.tutorial = tutorial;
+
+    engine::GameObject* canvasObject = scene.CreateGameObject("TutorialCanvas");
+    canvasObject->AddComponent<engine::RectTransform>();
+    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+    canvas->sortingOrder = 10;  // over the HUD
+    canvasObject->AddComponent<engine::CanvasScaler>();
+    engine::Transform* ui = canvasObject->transform();
+
+    // First hint: the text, and a finger that wiggles between two arrows.
+    engine::CanvasGroup* first = HintPanel(scene, ui, "SwipeTutorialPanel", Vector2(0.5f), Vector2(0, -330), Vector2(900, 520));
+    engine::Transform* firstT = first->transform();
+    Shape(scene, firstT, "Background", engine::SpriteShapes::RoundedRectangle(900, 520, 48), kHintBackground, Vector2(0.0f),
+          Vector2(900, 520), true);
+    HintText(scene, firstT, "SwipeTutorial", Vector2(0, 150), Vector2(840, 190), 62);
+    auto arrow = engine::SpriteShapes::Arrow(150, 90);
+    Shape(scene, firstT, "ArrowRight", arrow, kYolk, Vector2(270, -90), Vector2(150, 90));
+    Shape(scene, firstT, "ArrowLeft", arrow, kYolk, Vector2(-270, -90), Vector2(150, 90))
+        ->transform()->SetLocalEulerAngles(Vector3(0, 0, 180));
+    engine::RectTransform* finger = Shape(scene, firstT, "Finger", engine::SpriteShapes::RoundedRectangle(80, 190, 40), kSkin,
+                                          Vector2(0, -110), Vector2(80, 190), true);
+    Shape(scene, finger->transform(), "Nail", engine::SpriteShapes::RoundedRectangle(44, 44, 16), Color(1, 0.95f, 0.92f, 1),
+          Vector2(0, 58), Vector2(44, 44), true);
+    Shape(scene, finger->transform(), "Touch", engine::SpriteShapes::Circle(60), Color(1, 1, 1, 0.5f), Vector2(0, 95),
+          Vector2(60, 60));
+
+    // Second hint: a bubble above an arrow whose tip stands on the grown object.
+    engine::CanvasGroup* second = HintPanel(scene, ui, "SecondTutorialPanel", Vector2(0.5f, 0.0f), Vector2(0.0f),
+                                            Vector2(640, 330));
+    engine::Transform* secondT = second->transform();
+    engine::RectTransform* bubble = Shape(scene, secondT, "Bubble", engine::SpriteShapes::RoundedRectangle(620, 170, 40),
+                                          kHintBackground, Vector2(0, 70), Vector2(620, 170), true);
+    HintText(scene, bubble->transform(), "AvoidObstacles", Vector2(0.0f), Vector2(580, 150), 56);
+    Shape(scene, secondT, "Pointer", arrow, kYolk, Vector2(0, -90), Vector2(130, 90))
+        ->transform()->SetLocalEulerAngles(Vector3(0, 0, -90));
+
+    tutorial->tutorialPanel = first;
+    tutorial->fingerTransform = finger;
+    tutorial->secondTutorialPanel = second;
+    tutorial->canvas = canvas;
+    tutorial->tutorialObjectPrefab = CoreObjects::TutorialObject();
+    if (run.session && run.session->planeMovement) tutorial->playerTransform = run.session->planeMovement->gameObject();
+}
+
+// A round start pad under the egg: its collider comes on after the first seconds, and it hides
+// once the run has left it behind.
+engine::GameObject* BuildStartingObject(engine::Scene& scene) {
+    auto mesh = FarmParts::Cylinder(2.6f, 0.04f, 24);
+    engine::GameObject* pad = FarmParts::Part(scene, nullptr, "StartingObject", mesh, Color(0.98f, 0.9f, 0.66f),
+                                              Vector3(0.0f, 0.01f, 0.0f));
+    pad->GetComponent<engine::MeshRenderer>()->shadowCastingMode = engine::ShadowCastingMode::Off;
+    FarmParts::Part(scene, pad->transform(), "StartMark", FarmParts::Cylinder(1.0f, 0.04f, 20), kYolk, Vector3(0, 0.01f, 0))
+        ->GetComponent<engine::MeshRenderer>()->shadowCastingMode = engine::ShadowCastingMode::Off;
+    pad->AddComponent<engine::MeshCollider>()->SetMesh(mesh->vertices());
+    pad->AddComponent<ColliderActivatorForStartingObject>();
+    return pad;
+}
+
+}  // namespace
+
+engine::Prefab CoreObjects::TutorialObject() {
+    return engine::Prefab("TutorialObject", [](engine::Scene& s, engine::Transform* parent) {
+        engine::GameObject* root = s.CreateGameObject("TutorialObject", parent);
+        engine::Transform* t = root->transform();
+        FarmParts::Part(s, t, "Base", FarmParts::Box({0.1f, 0.006f, 0.1f}), farm::White, {0, 0.003f, 0});
+        FarmParts::Part(s, t, "Cone", FarmParts::Cone(0.04f, 0.11f, 12), Color(1.0f, 0.45f, 0.1f), {0, 0.061f, 0});
+        FarmParts::Part(s, t, "Stripe", FarmParts::Cylinder(0.026f, 0.012f, 12), farm::White, {0, 0.05f, 0});
+        return root;
+    });
+}
+
+CoreObjectRefs CoreObjects::Build(engine::Scene& scene, engine::Transform* managers, const RunScene::Refs& run) {
+    CoreObjectRefs refs;
+    refs.frameRate = scene.CreateGameObject("FrameRateSetter", managers)->AddComponent<FrameRateSetter>();
+    BuildTutorial(scene, managers, run, refs);
+
+    refs.startingObject = BuildStartingObject(scene);
+    if (run.session) run.session->startingObject = refs.startingObject;
+
+    // Diagnostics: the frame-time display hides itself in release builds; the font check is a
+    // testing-only child.
+    refs.fps = scene.CreateGameObject("FPSCounter")->AddComponent<FPSCounter>();
+    engine::GameObject* diagnostics = scene.CreateGameObject("Diagnostics");
+    diagnostics->AddComponent<EnableChildrenIfTesting>();
+    engine::GameObject* fontCheck = scene.CreateGameObject("FontChecker", diagnostics->transform());
+    fontCheck->AddComponent<ZMyFontchecker>()->fontAsset = engine::FontCatalog::Shared().DefaultFontAsset();
+    fontCheck->SetActive(false);
+    return refs;
+}
+
+}  // namespace game
