@@ -24,9 +24,9 @@ void ClockHands::UpdateClock() {
     const float s = static_cast<float>(now.second);
     const engine::Vector3 x(1.0f, 0.0f, 0.0f);
     // Hour and minute hands creep with the smaller units; the second hand jumps.
-    if (hourHand) hourHand->SetLocalRotation(engine::Quat::AngleAxis(-30.0f * (h + m / 60.0f), x));
-    if (minuteHand) minuteHand->SetLocalRotation(engine::Quat::AngleAxis(-6.0f * (m + s / 60.0f), x));
-    if (secondHand) secondHand->SetLocalRotation(engine::Quat::AngleAxis(-6.0f * s, x));
+    if (hourHand) hourHand->transform()->SetLocalRotation(engine::Quat::AngleAxis(-30.0f * (h + m / 60.0f), x));
+    if (minuteHand) minuteHand->transform()->SetLocalRotation(engine::Quat::AngleAxis(-6.0f * (m + s / 60.0f), x));
+    if (secondHand) secondHand->transform()->SetLocalRotation(engine::Quat::AngleAxis(-6.0f * s, x));
 }
 
 }  // namespace game

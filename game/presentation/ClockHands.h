@@ -8,9 +8,10 @@ namespace game {
 // A clock face showing the device's local time; refreshed every second of scaled time.
 class ClockHands : public engine::Component {
 public:
-    engine::Ref<engine::Transform> hourHand;
-    engine::Ref<engine::Transform> minuteHand;
-    engine::Ref<engine::Transform> secondHand;
+    // The hands' objects; each turns its own transform.
+    engine::Ref<engine::GameObject> hourHand;
+    engine::Ref<engine::GameObject> minuteHand;
+    engine::Ref<engine::GameObject> secondHand;
 
     void Start() override;
     void UpdateClock();

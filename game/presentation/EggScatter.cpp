@@ -15,8 +15,9 @@ std::span<const engine::Invokable> EggScatter::Invokables() const {
 void EggScatter::Start() { Invoke("TriggerScatter", 2.0f); }
 
 void EggScatter::TriggerScatter() {
-    engine::Transform* center = scatterCenter.get();
-    if (!center) return;
+    engine::GameObject* centerObject = scatterCenter.get();
+    if (!centerObject) return;
+    const engine::Transform* center = centerObject->transform();
     for (const engine::Prefab& prefab : eggShellPrefabs) {
         const engine::Vector3 c = center->position();
         const engine::Vector3 at = c + engine::Random::insideUnitSphere() * scatterRadius;

@@ -12,7 +12,8 @@ namespace game {
 class EggScatter : public engine::Component {
 public:
     std::vector<engine::Prefab> eggShellPrefabs;
-    engine::Ref<engine::Transform> scatterCenter;
+    // Its transform is the centre (handles hold objects).
+    engine::Ref<engine::GameObject> scatterCenter;
     float scatterRadius = 5.0f;
     float scatterForce = 300.0f;
 

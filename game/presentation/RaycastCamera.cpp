@@ -21,8 +21,9 @@ void RaycastCamera::Awake() {
 }
 
 void RaycastCamera::Update() {
-    engine::Transform* goal = target.get();
-    if (!goal) return;
+    engine::GameObject* goalObject = target.get();
+    if (!goalObject) return;
+    const engine::Transform* goal = goalObject->transform();
     const float dt = engine::Time::deltaTime();
     newHits_.clear();
 

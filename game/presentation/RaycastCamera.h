@@ -22,7 +22,8 @@ class RaycastCamera : public engine::Component {
 public:
     static constexpr int maxHits = 10;
 
-    engine::Ref<engine::Transform> target;
+    // The object whose transform the camera must see (a transform handle: the object).
+    engine::Ref<engine::GameObject> target;
     float maxDistance = 100.0f;
     float hitThreshold = 0.5f;
     engine::LayerMask obstacleLayer;

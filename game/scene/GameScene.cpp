@@ -4,7 +4,9 @@
 #include "game/core/GameDifficultyManager.h"
 #include "game/core/ReleaseController.h"
 #include "game/core/GameSessionManager.h"
+#include "game/scene/AudioObjects.h"
 #include "game/scene/CoreObjects.h"
+#include "game/scene/EffectObjects.h"
 #include "game/scene/LocalizationObjects.h"
 #include "game/scene/Playfield.h"
 #include "game/scene/RunScene.h"
@@ -54,6 +56,11 @@ void BuildGameScene(engine::Scene& scene) {
 
     // The swipe hints, the frame-rate set-up, the starting object and the diagnostics.
     CoreObjects::Build(scene, managers->transform(), run);
+
+    // Music, interface and end-screen sounds; the pick-up burst, shells, obstacle fading and the
+    // menu's moving decorations.
+    AudioObjects::Build(scene);
+    EffectObjects::Build(scene);
 }
 
 }  // namespace game

@@ -43,7 +43,6 @@
 #include "game/presentation/CircularCameraMovement.h"
 #include "game/presentation/MetronomeManager.h"
 #include "game/presentation/MusicTransitionManager.h"
-#include "game/presentation/PlayerYolkParticleSystemManager.h"
 #include "game/presentation/SecondCameraAspectUpdater.h"
 #include "game/presentation/SecondCameraSetup.h"
 #include "game/presentation/ShadowSettings.h"
@@ -208,7 +207,6 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     manager("RemoteConfigManager")->AddComponent<RemoteConfigManager>();
     manager("RatingUIManager")->AddComponent<RatingUIManager>();
     manager("InterstitialAdManager")->AddComponent<InterstitialAdManager>();
-    manager("PlayerYolkParticleSystemManager")->AddComponent<PlayerYolkParticleSystemManager>();
     auto* session = manager("GameSessionManager")->AddComponent<GameSessionManager>();
 
     // Shell pieces strewn where the egg broke.
