@@ -95,6 +95,10 @@ TEST_F(MenuObjectsTest, MissingTargetsLogAndASecondManagerRemovesItself) {
     world.Frame();
     EXPECT_EQ(ObjectStateManager::Instance.get(), manager);
     EXPECT_FALSE(otherRef) << "destroyed with its controllers";
+    EXPECT_TRUE(log.lines.empty()) << "the losing copy's controllers never start";
+    engine::GameObject* loneScale = world.engine.scene().CreateGameObject("LoneScale");
+    loneScale->AddComponent<SingleObjectScaleController>();
+    world.Frame();
     EXPECT_TRUE(log.Contains("[SingleObjectScaleController] No target object assigned!"));
     log.lines.clear();
     engine::GameObject* lone = world.engine.scene().CreateGameObject("Lone");
