@@ -122,14 +122,13 @@ void BuildTutorial(engine::Scene& scene, engine::Transform* managers, const RunS
     if (run.session && run.session->planeMovement) tutorial->playerTransform = run.session->planeMovement->gameObject();
 }
 
-// A round start pad under the egg: its collider comes on after the first seconds, and it hides
-// once the run has left it behind.
+// A straw nest under the egg where the run begins: its collider comes on after the first
+// seconds, and it hides once the run has left it behind.
 engine::GameObject* BuildStartingObject(engine::Scene& scene) {
-    auto mesh = FarmParts::Cylinder(2.6f, 0.04f, 24);
-    engine::GameObject* pad = FarmParts::Part(scene, nullptr, "StartingObject", mesh, Color(0.98f, 0.9f, 0.66f),
-                                              Vector3(0.0f, 0.01f, 0.0f));
+    auto mesh = FarmParts::Cylinder(1.8f, 0.04f, 24);
+    engine::GameObject* pad = FarmParts::Part(scene, nullptr, "StartingObject", mesh, farm::Hay, Vector3(0.0f, 0.01f, 0.0f));
     pad->GetComponent<engine::MeshRenderer>()->shadowCastingMode = engine::ShadowCastingMode::Off;
-    FarmParts::Part(scene, pad->transform(), "StartMark", FarmParts::Cylinder(1.0f, 0.04f, 20), kYolk, Vector3(0, 0.01f, 0))
+    FarmParts::Part(scene, pad->transform(), "StartMark", FarmParts::Cylinder(1.1f, 0.04f, 20), farm::HayShade, Vector3(0, 0.01f, 0))
         ->GetComponent<engine::MeshRenderer>()->shadowCastingMode = engine::ShadowCastingMode::Off;
     pad->AddComponent<engine::MeshCollider>()->SetMesh(mesh->vertices());
     pad->AddComponent<ColliderActivatorForStartingObject>();
