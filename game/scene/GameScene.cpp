@@ -4,6 +4,7 @@
 #include "game/core/GameDifficultyManager.h"
 #include "game/core/ReleaseController.h"
 #include "game/core/GameSessionManager.h"
+#include "game/scene/AnimalObjects.h"
 #include "game/scene/AudioObjects.h"
 #include "game/scene/CoreObjects.h"
 #include "game/scene/EffectObjects.h"
@@ -61,6 +62,9 @@ void BuildGameScene(engine::Scene& scene) {
     // menu's moving decorations.
     AudioObjects::Build(scene);
     EffectObjects::Build(scene);
+
+    // The animal collection: hatch models, menu copies with their eggs, spawn points, hatch circle.
+    AnimalObjects::Build(scene);
 }
 
 }  // namespace game
