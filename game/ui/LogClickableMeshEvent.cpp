@@ -1,0 +1,22 @@
+#include "game/ui/LogClickableMeshEvent.h"
+
+#include "game/core/CustomLogger.h"
+#include "game/ui/ClickableMesh.h"
+#include "sdk/analytics/Analytics.h"
+
+namespace game {
+
+void LogClickableMeshEvent::Awake() {
+    if (auto* clickable = GetComponent<ClickableMesh>()) listener = clickable->onClick.AddListener([this] { OnTapped(); });
+}
+
+void LogClickableMeshEvent::OnDestroy() {
+    if (auto* clickable = GetComponent<ClickableMesh>()) clickable->onClick.RemoveListener(listener);
+}
+
+void LogClickableMeshEvent::OnTapped() {
+    sdk::Analytics::Current().LogEvent(analyticsEventName);
+    CustomLogger::Log("LogClickableMeshEvent", "Analytics event logged: " + analyticsEventName);
+}
+
+}  // namespace game
