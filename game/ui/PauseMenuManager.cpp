@@ -1,18 +1,69 @@
 #include "game/ui/PauseMenuManager.h"
 
+#include <stdexcept>
+
 #include "engine/core/Singleton.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/core/CustomLogger.h"
+#include "game/ui/AndroidInput.h"
+#include "game/ui/GDPRUIManager.h"
+#include "game/ui/PopupAnimation.h"
 #include "game/ui/TimeManager.h"
 
 namespace game {
+
+namespace {
+constexpr const char* kCaller = "PauseMenuManager";
+
+void SetPaused(bool paused) {
+    TimeManager* time = TimeManager::Instance.get();
+    if (!time) {
+        CustomLogger::Log(kCaller, "TimeManager not found; the game is not paused or resumed.");
+        return;
+    }
+    if (paused) time->PauseGame();
+    else time->ResumeGame();
+}
+}  // namespace
+
+PauseMenuManager::PauseMenuManager() = default;
+PauseMenuManager::~PauseMenuManager() = default;
 
 void PauseMenuManager::Show(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-void PauseMenuManager::Awake() { engine::ClaimSingleton(Instance, this); }
+void PauseMenuManager::Awake() {
+    if (!engine::ClaimSingleton(Instance, this)) return;
+    try {
+        inputActions = std::make_unique<AndroidInput>();
+    } catch (const std::exception& e) {
+        CustomLogger::Log(kCaller, std::string("The back key is not available: ") + e.what());
+    }
+}
+
+void PauseMenuManager::OnEnable() {
+    if (!inputActions || backSubscribed) return;
+    inputActions->Enable();
+    engine::Ref<PauseMenuManager> self(this);
+    backToken = inputActions->UI().Back().performed.Subscribe([self](const AndroidInput::CallbackContext&) {
+        if (self) self->HandleBackButton();
+    });
+    backSubscribed = true;
+}
+
+void PauseMenuManager::OnDisable() {
+    if (!inputActions || !backSubscribed) return;
+    inputActions->UI().Back().performed.Unsubscribe(backToken);
+    backSubscribed = false;
+    inputActions->Disable();
+}
 
 void PauseMenuManager::Start() {
+    if (bgPauseMenu) {
+        bgPauseMenu->alpha = 0.0f;
+        bgPauseMenu->gameObject()->SetActive(false);
+    }
     switch (currentState) {
         case PauseMenuState::None:
             Show(settingsButton_MainMenu, false);
@@ -21,9 +72,13 @@ void PauseMenuManager::Start() {
         case PauseMenuState::Gameplay:
             Show(pauseButton, true);
             Show(pauseMenuPanel, false);
+            Show(openedMenu, false);
+            Show(closeButton, false);
             break;
         case PauseMenuState::MainMenu:
             Show(settingsButton_MainMenu, true);
+            Show(openedMenu, false);
+            Show(closeButton, false);
             break;
     }
 }
@@ -46,20 +101,106 @@ void PauseMenuManager::SetStateMainMenu() {
     Show(pauseButton, false);
 }
 
+void PauseMenuManager::OpenSettingsPopup() {
+    if (!openedMenu) return;
+    PopupAnimation::PlaySound(UISoundType::PopupOpen);
+    StartCoroutine(PopupAnimation::ScaleIn(openedMenu, fadeDuration));
+}
+
+void PauseMenuManager::CloseSettingsPopup() {
+    PopupAnimation::PlaySound(UISoundType::PopupClose);
+    StartCoroutine(PopupAnimation::ScaleOut(openedMenu, fadeDuration));
+}
+
+void PauseMenuManager::FadeBackground(float end, bool hideAfter, std::function<void()> onComplete) {
+    if (!bgPauseMenu) return;
+    const float start = bgPauseMenu->alpha;
+    if (hideAfter)
+        StartCoroutine(PopupAnimation::FadeAndHide(bgPauseMenu, start, end, fadeDuration, std::move(onComplete)));
+    else
+        StartCoroutine(PopupAnimation::AlphaFade(bgPauseMenu, start, end, fadeDuration, std::move(onComplete)));
+}
+
+void PauseMenuManager::OnSettingsButtonClicked_MainMenu() {
+    OpenSettingsPopup();
+    Show(settingsButton_MainMenu, false);
+    Show(closeButton, true);
+    Show(versionText, true);
+    if (bgPauseMenu) {
+        bgPauseMenu->gameObject()->SetActive(true);
+        FadeBackground(1.0f, false);
+    }
+    SetPaused(true);
+}
+
+void PauseMenuManager::OnCloseButtonClicked() {
+    switch (currentState) {
+        case PauseMenuState::Gameplay:
+            // Back to the pause panel: time stays paused until its resume button.
+            if (openedMenu && openedMenu->activeSelf()) {
+                CloseSettingsPopup();
+                Show(settingsButton_Gameplay, true);
+                Show(resumeButton, true);
+                Show(closeButton, false);
+                Show(versionText, false);
+                isSettingsOverlayActive = false;
+            }
+            break;
+        case PauseMenuState::MainMenu:
+            if (openedMenu && openedMenu->activeSelf()) {
+                CloseSettingsPopup();
+                Show(settingsButton_MainMenu, true);
+                FadeBackground(0.0f, true);
+                Show(closeButton, false);
+                Show(versionText, false);
+            }
+            SetPaused(false);
+            break;
+        case PauseMenuState::None:
+            break;
+    }
+}
+
 void PauseMenuManager::OnPauseButtonClicked_Gameplay() {
-    Show(pauseMenuPanel, true);
-    Show(resumeButton, true);
-    Show(pauseButton, false);
-    if (TimeManager::Instance) TimeManager::Instance->PauseGame();
-    else CustomLogger::Log("PauseMenuManager", "TimeManager not found; the game cannot pause.");
+    if (bgPauseMenu) {
+        bgPauseMenu->gameObject()->SetActive(true);
+        engine::Ref<PauseMenuManager> self(this);
+        // The panel and its buttons come only once the background has faded in.
+        FadeBackground(1.0f, false, [self] {
+            if (!self) return;
+            Show(self->pauseMenuPanel, true);
+            Show(self->settingsButton_Gameplay, true);
+            Show(self->resumeButton, true);
+            Show(self->pauseButton, false);
+        });
+    }
+    SetPaused(true);
+}
+
+void PauseMenuManager::OnSettingsButtonClicked_Gameplay() {
+    OpenSettingsPopup();
+    Show(settingsButton_Gameplay, false);
+    Show(resumeButton, false);
+    Show(closeButton, true);
+    Show(versionText, true);
+    isSettingsOverlayActive = true;
 }
 
 void PauseMenuManager::OnResumeButtonClicked_Gameplay() {
     Show(pauseMenuPanel, false);
     Show(pauseButton, true);
     Show(resumeButton, false);
-    if (TimeManager::Instance) TimeManager::Instance->ResumeGame();
-    else CustomLogger::Log("PauseMenuManager", "TimeManager not found; the game cannot resume.");
+    Show(settingsButton_Gameplay, false);
+    if (bgPauseMenu) FadeBackground(0.0f, true);
+    else CustomLogger::Log(kCaller, "The pause background is not set on " + gameObject()->name() + ".");
+    SetPaused(false);
+}
+
+void PauseMenuManager::HandleBackButton() {
+    if (!openedMenu || !openedMenu->activeSelf()) return;
+    const GDPRUIManager* terms = GDPRUIManager::Instance.get();
+    if (terms && terms->confirmPopup && terms->confirmPopup->activeSelf()) return;
+    OnCloseButtonClicked();
 }
 
 }  // namespace game
