@@ -25,18 +25,9 @@ std::span<const engine::Invokable> NewScorePowerupSpawner::Invokables() const {
 }
 
 void NewScorePowerupSpawner::Start() {
-    if (scorePowerupPrefab) {
-        for (int i = 0; i < scorePoolSize; ++i) {
-            engine::GameObject* instance = scene()->Instantiate(scorePowerupPrefab);
-            if (!instance) break;
-            instance->transform()->SetParent(transform(), true);
-            instance->SetActive(false);
-            scorePool.emplace_back(instance);
-        }
-    }
-    prefabBoundsCache = GetPrefabBounds(scorePowerupPrefab);
-    // Measured once: the spawn and despawn areas stay those of the camera's pose now.
-    UpdateCachedAreas();
+    // The pool, the template's bounds and the areas, as the run's spawner builds them; measured
+    // once, the spawn and despawn areas stay those of the camera's pose now.
+    ScorePowerupSpawner::Start();
     InvokeRepeating("SpawnPowerupWithGridCheck", scoreSpawnInterval, scoreSpawnInterval);
     InvokeRepeating("CheckDespawnPowerups", 0.5f, 0.5f);
 }
