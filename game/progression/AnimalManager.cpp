@@ -14,11 +14,17 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WorldText.h"
 #include "game/core/CustomLogger.h"
+#include "game/core/GameSessionManager.h"
 #include "game/progression/CloudSaveManager.h"
 #include "game/progression/DuplicateAndOffset.h"
 #include "game/progression/EggHatchingManager.h"
 #include "game/progression/SaveManager.h"
 #include "game/services/GameTelemetryController.h"
+#include "game/ui/AnimalMenuManager.h"
+#include "game/ui/ClickableMesh.h"
+#include "game/ui/PauseMenuManager.h"
+#include "game/ui/TimeManager.h"
+#include "game/ui/ZoomedInAnimalMenuManager.h"
 
 namespace game {
 
@@ -76,6 +82,28 @@ void AnimalManager::Start() {
         AnimalData& animal = animals[i];
         if (animal.hatched) DestroyEggs(animal);
         if (animal.referenceToMenuSceneObject) animalDataMap[animal.referenceToMenuSceneObject.get()] = i;
+        const engine::Ref<AnimalManager> self(this);
+        // The list entry opens the close-up and makes way for it.
+        if (animal.animalMenuButton)
+            animal.animalMenuButton->onClick.AddListener([self, i] {
+                if (!self || i >= self->animals.size()) return;
+                if (ZoomedInAnimalMenuManager::Instance) ZoomedInAnimalMenuManager::Instance->ShowAnimal(self->animals[i]);
+                if (AnimalMenuManager::Instance) AnimalMenuManager::Instance->CloseMenuInstant();
+            });
+        // A tap on the animal in the menu scene opens the close-up over the paused menu.
+        if (auto* clickable = animal.referenceToMenuSceneObject
+                                  ? animal.referenceToMenuSceneObject->GetComponent<ClickableMesh>()
+                                  : nullptr)
+            clickable->onClick.AddListener([self, i] {
+                ZoomedInAnimalMenuManager* closeUp = ZoomedInAnimalMenuManager::Instance.get();
+                if (!self || i >= self->animals.size() || !closeUp) return;
+                if (closeUp->zoomedInPanel && closeUp->zoomedInPanel->activeSelf()) return;
+                if (GameSessionManager::Instance) GameSessionManager::Instance->DisableGameStartButton();
+                if (PauseMenuManager::Instance) PauseMenuManager::Instance->DisableSettingsButtonMenu();
+                if (TimeManager::Instance) TimeManager::Instance->PauseGame();
+                closeUp->openedFromMainUI = false;
+                closeUp->ShowAnimal(self->animals[i]);
+            });
         // The list entry shows the yolk it takes.
         if (engine::Component* entry = animal.animalMenuUIComponent.get()) {
             const std::string threshold = engine::NumberFormat::General(animal.hatchThreshold);

@@ -8,6 +8,8 @@
 #include "game/core/CustomLogger.h"
 #include "game/playfield/AttachAutoDeactivateToChildren.h"
 #include "game/progression/AnimalManager.h"
+#include "game/ui/ClickableMesh.h"
+#include "game/ui/LogClickableMeshEvent.h"
 
 namespace game {
 
@@ -48,7 +50,9 @@ void DuplicateAndOffset::CreateCopy(bool shouldOverride) {
 
     // Neither seen nor tapped, and never copying itself.
     for (engine::Renderer* r : copy->GetComponentsInChildren<engine::Renderer>(true)) r->SetEnabled(false);
+    if (auto* log = copy->GetComponent<LogClickableMeshEvent>()) engine::Destroy(log);
     if (auto* box = copy->GetComponent<engine::BoxCollider>()) engine::Destroy(box);
+    if (auto* tap = copy->GetComponent<ClickableMesh>()) engine::Destroy(tap);
     if (auto* own = copy->GetComponent<DuplicateAndOffset>()) engine::Destroy(own);
 
     copyalive = true;

@@ -12,7 +12,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WorldText.h"
 #include "game/core/CustomLogger.h"
+#include "engine/text/Utf8.h"
 #include "game/presentation/CameraFollow.h"
+#include "game/ui/AnimalRotationController.h"
+#include "game/ui/CanvasGroupFader.h"
+#include "game/ui/CircularText.h"
 
 namespace game {
 
@@ -138,8 +142,8 @@ engine::Routine EggHatchingManager::MoveAnimalTowardsCamera() {
         }
         if (elapsed >= kGlideDuration) {
             animal->SetPositionAndRotation(targetPosition, targetRotation);
-            // The player's spin of the fresh animal comes with the collection menus' rotation
-            // controller; until it exists the animal stays as placed.
+            // The player may spin the fresh animal with a finger.
+            hatchedAnimal->AddComponent<AnimalRotationController>();
             Disarm();
             co_return;
         }
@@ -156,6 +160,19 @@ engine::Routine EggHatchingManager::MoveAnimalTowardsCamera() {
     }
 }
 
+// Fills a circle text and, when it is curved, gives it about 10 degrees of arc per character
+// (minus extra for the yolk amount), rebuilt at once.
+namespace {
+void SetCircleText(engine::Transform* child, const std::string& value, float extraDegrees) {
+    engine::TextProperties* text = TextOf(child);
+    if (!text) return;
+    text->SetText(value);
+    if (auto* curve = child->gameObject()->GetComponent<CircularText>())
+        curve->m_arcDegrees = 10.0f * static_cast<float>(engine::Utf8::Length(value)) + extraDegrees;
+    text->ForceMeshUpdate();
+}
+}  // namespace
+
 void EggHatchingManager::ShowCircle() {
     engine::GameObject* circle = behindAnimalCircle.get();
     if (!circle) {
@@ -163,28 +180,12 @@ void EggHatchingManager::ShowCircle() {
         return;
     }
     circle->SetActive(true);
-    StartCoroutine(FadeInCircle(kCircleFadeSeconds));
+    if (auto* fader = circle->GetComponent<CanvasGroupFader>()) fader->FadeIn(kCircleFadeSeconds);
+    else CustomLogger::Log(kCaller, "behindAnimalCircle has no CanvasGroupFader.");
     if (!animalDataOfAnimalToHatch) return;
-    if (engine::TextProperties* name = TextOf(Child(circle, "text_name"))) name->SetText(animalDataOfAnimalToHatch->animalName);
-    if (engine::TextProperties* yolk = TextOf(Child(circle, "text_yolkValue")))
-        yolk->SetText(engine::NumberFormat::General(animalDataOfAnimalToHatch->hatchThreshold));
-}
-
-// The circle's group alpha from 0 to 1 on scaled time.
-engine::Routine EggHatchingManager::FadeInCircle(float duration) {
-    engine::GameObject* circle = behindAnimalCircle.get();
-    engine::CanvasGroup* group = circle ? circle->GetComponent<engine::CanvasGroup>() : nullptr;
-    if (!group) co_return;
-    engine::Ref<engine::CanvasGroup> ref(group);
-    ref->alpha = 0.0f;
-    float elapsed = 0.0f;
-    while (elapsed < duration) {
-        elapsed += engine::Time::deltaTime();
-        if (!ref) co_return;
-        ref->alpha = std::clamp(elapsed / duration, 0.0f, 1.0f);
-        co_await engine::NextFrame{};
-    }
-    if (ref) ref->alpha = 1.0f;
+    SetCircleText(Child(circle, "text_name"), animalDataOfAnimalToHatch->animalName, 0.0f);
+    SetCircleText(Child(circle, "text_yolkValue"), engine::NumberFormat::General(animalDataOfAnimalToHatch->hatchThreshold),
+                  -5.0f);
 }
 
 void EggHatchingManager::DestroyCreatedObjects() {

@@ -43,7 +43,6 @@ public:
 
 private:
     engine::Routine MoveAnimalTowardsCamera();
-    engine::Routine FadeInCircle(float duration);
     void ShowCircle();
     void Disarm();
 

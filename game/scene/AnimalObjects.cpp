@@ -25,6 +25,9 @@
 #include "game/progression/DuplicateAndOffset.h"
 #include "game/progression/EggHatchingManager.h"
 #include "game/scene/FarmParts.h"
+#include "game/ui/CanvasGroupFader.h"
+#include "game/ui/CircularText.h"
+#include "game/ui/ClickableMesh.h"
 
 namespace game {
 
@@ -387,6 +390,7 @@ GameObject* BuildCircle(Scene& scene, GameObject* mainCamera) {
     canvas->renderMode = engine::Canvas::RenderMode::WorldSpace;
     auto* group = circle->AddComponent<engine::CanvasGroup>();
     group->alpha = 0.0f;
+    circle->AddComponent<CanvasGroupFader>();
 
     engine::RectTransform* ring = Element(scene, circle->transform(), "Ring", Vector2(0.0f), Vector2(400.0f, 400.0f));
     auto* ringImage = ring->gameObject()->AddComponent<engine::Image>();
@@ -406,8 +410,12 @@ GameObject* BuildCircle(Scene& scene, GameObject* mainCamera) {
         text->SetAlignment(engine::HorizontalAlignment::Center, engine::VerticalAlignment::Middle);
         text->color = Color(0.45f, 0.25f, 0.1f, 1.0f);
         text->raycastTarget = false;
+        return t->gameObject();
     };
-    label("text_name", Vector2(0.0f, 270.0f), 76.0f);
+    // The name runs around the top of the circle; the yolk sits upright below it.
+    GameObject* name = label("text_name", Vector2(0.0f), 76.0f);
+    auto* curve = name->AddComponent<CircularText>();
+    curve->m_radius = 240.0f;
     label("text_yolkValue", Vector2(0.0f, -270.0f), 64.0f);
     circle->SetActive(false);
     return circle;
@@ -482,6 +490,8 @@ void AnimalObjects::Build(Scene& scene) {
     AnimalManager* manager = scene.FindObjectOfType<AnimalManager>(true);
     EggHatchingManager* hatching = scene.FindObjectOfType<EggHatchingManager>(true);
     GameObject* menuRoot = scene.FindIncludingInactive("AllMenuObjects");
+    GameObject* menuCameraObject = scene.FindIncludingInactive("MenuCamera");
+    engine::Camera* menuCamera = menuCameraObject ? menuCameraObject->GetComponent<engine::Camera>() : nullptr;
     GameObject* mainCamera = nullptr;
     for (engine::Camera* c : scene.FindObjectsOfType<engine::Camera>(true))
         if (c->gameObject()->CompareTag("MainCamera")) mainCamera = c->gameObject();
@@ -517,6 +527,8 @@ void AnimalObjects::Build(Scene& scene) {
         GameObject* model = menuTemplate.builder()(scene, collection->transform());
         model->transform()->SetPosition(Vector3(-6.5f, 0.0f, -7.0f - static_cast<float>(i)));
         model->AddComponent<DuplicateAndOffset>()->copyTemplate = menuTemplate;
+        // Tapped through the menu camera, whose picture fills the screen.
+        model->AddComponent<ClickableMesh>()->cam = menuCamera;
         animal.referenceToMenuSceneObject = model;
 
         const float a = glm::radians(36.0f * static_cast<float>(i));
