@@ -11,6 +11,7 @@
 #include "game/scene/LocalizationObjects.h"
 #include "game/scene/Playfield.h"
 #include "game/scene/RunScene.h"
+#include "game/scene/ServiceObjects.h"
 #include "game/services/GameTelemetryController.h"
 
 namespace game {
@@ -65,6 +66,9 @@ void BuildGameScene(engine::Scene& scene) {
 
     // The animal collection: hatch models, menu copies with their eggs, spawn points, hatch circle.
     AnimalObjects::Build(scene);
+
+    // Consent, ads, remote configuration with the start-up sequence, crash reports, the rating popup.
+    ServiceObjects::Build(scene, managers->transform());
 }
 
 }  // namespace game

@@ -139,28 +139,28 @@ void ServiceObjects::BuildRatingPopup(Scene& scene, RatingUIManager& rating) {
     // The star popup.
     engine::GameObject* main = PopupPanel(scene, root, "RatingPopup", Vector2(940, 900));
     Transform* m = main->transform();
-    Label(scene, m, "Title", "RateTitle", "Enjoying Eggfield?", 80, Vector2(0, 320), Vector2(860, 130), kBrown, true);
-    engine::Text* info = Label(scene, m, "InfoText", "RateInfo", "Tap a star to rate the game.", 52, Vector2(0, 170),
+    Label(scene, m, "RatingTitle", "RateTitle", "Enjoying Eggfield?", 80, Vector2(0, 320), Vector2(860, 130), kBrown, true);
+    engine::Text* info = Label(scene, m, "RatingInfoText", "RateInfo", "Tap a star to rate the game.", 52, Vector2(0, 170),
                                Vector2(860, 120), kBrown);
-    engine::Text* thanks = Label(scene, m, "ThankYouText", "RateThanks", "Thank you for your rating!", 52,
+    engine::Text* thanks = Label(scene, m, "RatingThankYouText", "RateThanks", "Thank you for your rating!", 52,
                                  Vector2(0, 170), Vector2(860, 120), kBrown);
     thanks->gameObject()->SetActive(false);
     // The stars in a row of their own, so that a star's place among its siblings is its rating.
-    engine::RectTransform* row = Element(scene, m, "Stars", Vector2(0, -10), Vector2(850, 170));
+    engine::RectTransform* row = Element(scene, m, "RatingStars", Vector2(0, -10), Vector2(850, 170));
     rating.emptyStar = StarSprite(false);
     rating.filledStar = StarSprite(true);
     for (int i = 0; i < 5; ++i) {
         engine::RectTransform* star =
-            Element(scene, row->transform(), "Star" + std::to_string(i + 1), Vector2(-340.0f + 170.0f * static_cast<float>(i), 0),
+            Element(scene, row->transform(), "RatingStar" + std::to_string(i + 1), Vector2(-340.0f + 170.0f * static_cast<float>(i), 0),
                     Vector2(150, 150));
         auto* image = star->gameObject()->AddComponent<engine::Image>();
         image->sprite = rating.emptyStar;
         star->gameObject()->AddComponent<engine::Button>();
         rating.stars.emplace_back(image);
     }
-    rating.continueButton = TextButton(scene, m, "ContinueButton", "Continue", "Continue", Vector2(0, -280),
+    rating.continueButton = TextButton(scene, m, "RatingContinueButton", "Continue", "Continue", Vector2(0, -280),
                                        Vector2(520, 160), Color(0.3f, 0.7f, 0.35f, 1));
-    rating.submitButton = TextButton(scene, m, "SubmitButton", "Submit", "Submit", Vector2(0, -280), Vector2(520, 160),
+    rating.submitButton = TextButton(scene, m, "RatingSubmitButton", "Submit", "Submit", Vector2(0, -280), Vector2(520, 160),
                                      Color(0.98f, 0.6f, 0.15f, 1));
     rating.continueButton->gameObject()->SetActive(false);
     rating.submitButton->gameObject()->SetActive(false);
@@ -168,11 +168,11 @@ void ServiceObjects::BuildRatingPopup(Scene& scene, RatingUIManager& rating) {
     // The store popup after five stars.
     engine::GameObject* store = PopupPanel(scene, root, "RatingStorePopup", Vector2(940, 760));
     Transform* s = store->transform();
-    Label(scene, s, "StoreText", "RateStoreText", "Would you share your stars in the store? It helps us a lot.", 56,
+    Label(scene, s, "RatingStoreText", "RateStoreText", "Would you share your stars in the store? It helps us a lot.", 56,
           Vector2(0, 170), Vector2(840, 300), kBrown);
-    rating.storeButton = TextButton(scene, s, "StoreButton", "RateStoreButton", "Rate in the store", Vector2(0, -110),
+    rating.storeButton = TextButton(scene, s, "RatingStoreButton", "RateStoreButton", "Rate in the store", Vector2(0, -110),
                                     Vector2(620, 160), Color(0.98f, 0.6f, 0.15f, 1));
-    rating.closeButton = TextButton(scene, s, "CloseButton", "NotNow", "Not now", Vector2(0, -280), Vector2(520, 130),
+    rating.closeButton = TextButton(scene, s, "RatingCloseButton", "NotNow", "Not now", Vector2(0, -280), Vector2(520, 130),
                                     Color(0.55f, 0.5f, 0.45f, 1));
 
     rating.bgCanvas = bgGroup;

@@ -1,9 +1,7 @@
 #include "game/services/RatingUIManager.h"
 
 #include "engine/core/Singleton.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Mathf.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -12,6 +10,7 @@
 #include "game/progression/SaveManager.h"
 #include "game/services/GameTelemetryController.h"
 #include "game/services/ReviewManager.h"
+#include "game/ui/PopupAnimation.h"
 #include "game/ui/TimeManager.h"
 
 namespace game {
@@ -136,70 +135,23 @@ void RatingUIManager::OnCloseStore() {
     ClosePopup(storePopup.get(), nullptr);
 }
 
-// ---- Popup animation: all on unscaled time, so it runs while the game is paused ----
+// The shared popup animation on unscaled time, in its parallel form: the background fades in
+// beside the popup's scale-in.
 
 void RatingUIManager::OpenPopup(engine::GameObject* popup) {
-    if (popup) StartCoroutine(OpenRoutine(popup));
+    if (!popup) return;
+    StartCoroutine(PopupAnimation::Open(this, popup, bgCanvas, fadeDuration, PopupAnimation::Form::Parallel));
 }
 
 void RatingUIManager::ClosePopup(engine::GameObject* popup, engine::GameObject* next) {
-    if (popup) StartCoroutine(CloseRoutine(popup, next));
-}
-
-engine::Routine RatingUIManager::OpenRoutine(engine::Ref<engine::GameObject> popup) {
-    // Parallel form: the background fade runs beside the scale-in.
-    if (bgCanvas && !bgCanvas->gameObject()->activeSelf()) {
-        bgCanvas->gameObject()->SetActive(true);
-        StartCoroutine(AlphaFade(bgCanvas, 0.0f, 1.0f, false));
-    }
-    co_await ScaleIn(popup);
-}
-
-engine::Routine RatingUIManager::CloseRoutine(engine::Ref<engine::GameObject> popup,
-                                              engine::Ref<engine::GameObject> next) {
-    co_await ScaleOut(popup);
-    if (next) {
-        co_await OpenRoutine(next);
-        co_return;
-    }
-    const bool anyOpen = (mainPopup && mainPopup->activeSelf()) || (storePopup && storePopup->activeSelf());
-    if (!anyOpen && bgCanvas) co_await AlphaFade(bgCanvas, 1.0f, 0.0f, true);
-}
-
-engine::Routine RatingUIManager::AlphaFade(engine::Ref<engine::CanvasGroup> group, float start, float end,
-                                           bool hideAfter) {
-    float elapsed = 0.0f;
-    while (group && elapsed < fadeDuration) {
-        elapsed += engine::Time::unscaledDeltaTime();
-        group->alpha = start + (end - start) * engine::Mathf::Clamp01(elapsed / fadeDuration);
-        co_await engine::NextFrame{};
-    }
-    if (!group) co_return;
-    group->alpha = end;
-    if (hideAfter) group->gameObject()->SetActive(false);
-}
-
-engine::Routine RatingUIManager::ScaleIn(engine::Ref<engine::GameObject> popup) {
-    if (!popup) co_return;
-    popup->SetActive(true);
-    popup->transform()->SetLocalScale(engine::Vector3(0.0f));
-    float elapsed = 0.0f;
-    while (popup && elapsed < fadeDuration) {
-        elapsed += engine::Time::unscaledDeltaTime();
-        popup->transform()->SetLocalScale(engine::Vector3(engine::Mathf::Clamp01(elapsed / fadeDuration)));
-        co_await engine::NextFrame{};
-    }
-    if (popup) popup->transform()->SetLocalScale(engine::Vector3(1.0f));
-}
-
-engine::Routine RatingUIManager::ScaleOut(engine::Ref<engine::GameObject> popup) {
-    float elapsed = 0.0f;
-    while (popup && elapsed < fadeDuration) {
-        elapsed += engine::Time::unscaledDeltaTime();
-        popup->transform()->SetLocalScale(engine::Vector3(1.0f - engine::Mathf::Clamp01(elapsed / fadeDuration)));
-        co_await engine::NextFrame{};
-    }
-    if (popup) popup->SetActive(false);
+    if (!popup) return;
+    engine::Ref<RatingUIManager> self(this);
+    // Without a next popup the background goes only once neither popup is shown.
+    StartCoroutine(PopupAnimation::Close(this, popup, bgCanvas, fadeDuration, next, PopupAnimation::Form::Parallel,
+                                         [self] {
+                                             return self && !(self->mainPopup && self->mainPopup->activeSelf()) &&
+                                                    !(self->storePopup && self->storePopup->activeSelf());
+                                         }));
 }
 
 }  // namespace game

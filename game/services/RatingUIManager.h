@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Routine.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine {
@@ -59,11 +58,6 @@ private:
 
     void OpenPopup(engine::GameObject* popup);
     void ClosePopup(engine::GameObject* popup, engine::GameObject* next);
-    engine::Routine OpenRoutine(engine::Ref<engine::GameObject> popup);
-    engine::Routine CloseRoutine(engine::Ref<engine::GameObject> popup, engine::Ref<engine::GameObject> next);
-    engine::Routine AlphaFade(engine::Ref<engine::CanvasGroup> group, float start, float end, bool hideAfter);
-    engine::Routine ScaleIn(engine::Ref<engine::GameObject> popup);
-    engine::Routine ScaleOut(engine::Ref<engine::GameObject> popup);
 
     int selectedRating = 0;
     // The listeners this manager added, so that a second prompt replaces them instead of adding
