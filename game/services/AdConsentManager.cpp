@@ -6,6 +6,7 @@
 #include "game/core/CustomLogger.h"
 #include "game/services/AdMediationInitializer.h"
 #include "game/services/LogText.h"
+#include "game/ui/SplashSequence.h"
 #include "sdk/ads/MobileAds.h"
 #include "sdk/consent/ConsentInformation.h"
 #include "sdk/mediation/AdMediation.h"
@@ -116,7 +117,8 @@ void AdConsentManager::ShowPrivacyOptionsForm() {
 void AdConsentManager::ReportToSplash() {
     if (consentProcessed) return;
     consentProcessed = true;
-    // (the splash hand-off is wired below)
+    if (SplashSequence* splash = SplashSequence::Instance.get()) splash->OnConsentInfoUpdated();
+    else CustomLogger::Log(kCaller, "SplashSequence not found; nothing waits for the consent flow.");
 }
 
 }  // namespace game

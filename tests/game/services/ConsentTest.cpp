@@ -2,6 +2,7 @@
 
 #include "game/services/AdConsentManager.h"
 #include "game/services/AdMediationInitializer.h"
+#include "game/ui/SplashSequence.h"
 #include "tests/game/services/ServiceFakes.h"
 
 using namespace game;
@@ -148,6 +149,39 @@ TEST_F(ConsentTest, ErrorsLetTheSplashGoOnAndPassNothing) {
         EXPECT_EQ(fakes.mediation.initializeCalls, 0) << "a first launch leaves mediation unstarted";
         Run(4.0);
         EXPECT_EQ(TimeoutLines(), 0);
+    }
+}
+
+// The splash asks for consent itself and hears back exactly once per request, however the flow ends.
+TEST_F(ConsentTest, SplashIsToldOncePerRequest) {
+    struct Case {
+        const char* name;
+        sdk::ScriptedAnswer update;
+        double toldAt;  // seconds after the start
+    };
+    const Case cases[] = {
+        {"answer after a second", sdk::ScriptedAnswer::Success(1.0), 1.0},
+        {"answer after the time-out", sdk::ScriptedAnswer::Success(5.0), 4.0},
+        {"no answer at all", sdk::ScriptedAnswer::Never(), 4.0},
+        {"update error", sdk::ScriptedAnswer::Failure("offline", 1, 0.5), 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes.consent.updateAnswer = c.update;
+        log.lines.clear();
+        SplashSequence* splash = nullptr;
+        Load([&](engine::Scene& s) {
+            consent = s.CreateGameObject("AdConsentManager")->AddComponent<AdConsentManager>();
+            splash = s.CreateGameObject("SplashSequence")->AddComponent<SplashSequence>();
+        });
+        EXPECT_EQ(fakes.consent.updateRequests > 0, true) << "the splash's start asks for consent";
+        Run(c.toldAt - 0.1);
+        EXPECT_FALSE(splash->Started());
+        Run(0.2);
+        EXPECT_TRUE(splash->Started());
+        Run(6.0);
+        EXPECT_EQ(LineCount("[Consent] OnConsentInfoUpdated() called"), 1);
+        fakes.consent.updateRequests = 0;
     }
 }
 
