@@ -173,6 +173,17 @@ void AddShellShards(Scene& s, GameObject& scatter) {
     go->AddComponent<StopRotationOnCollisionParticleSystem>();
 }
 
+// The ground the shells and shards land on: a slab under the crash point that only the effects
+// layer sees, gone again after the pieces. (Short rays of the physics world miss large boxes now
+// and then, so it is a small slab where it is needed rather than one under the whole field.)
+void AddShellGround(Scene& scene, const Vector3& crash) {
+    GameObject* ground = scene.CreateGameObject("ShellGround");
+    ground->SetLayer(EffectObjects::kEffectsLayer);
+    ground->transform()->SetPosition(Vector3(crash.x, -0.5f, crash.z));
+    ground->AddComponent<engine::BoxCollider>()->SetSize(Vector3(24.0f, 1.0f, 24.0f));
+    scene.Destroy(ground, 10.0f);
+}
+
 void WrapEggScatter(Scene& s) {
     GameObject* holder = s.FindIncludingInactive("EggHatchingManager");
     auto* hatching = holder ? holder->GetComponent<EggHatchingManager>() : nullptr;
@@ -180,11 +191,18 @@ void WrapEggScatter(Scene& s) {
         CustomLogger::Log(kCaller, "EggHatchingManager not found; the crash throws no shells.");
         return;
     }
+    engine::LayerMask::SetLayerName(EffectObjects::kEffectsLayer, EffectObjects::kEffectsLayerName);
+    for (int layer = 0; layer < engine::LayerMask::kLayerCount; ++layer)
+        engine::Physics::IgnoreLayerCollision(EffectObjects::kEffectsLayer, layer, layer != EffectObjects::kEffectsLayer);
+
     // The run's broken shell stays as it is; the scatter, its shards and its splat come on top.
     const engine::Prefab original = hatching->eggScatterPrefab;
-    hatching->eggScatterPrefab = engine::Prefab("EggScatter", [original](Scene& scene, Transform* parent) {
+    const engine::Ref<GameObject> egg = s.FindIncludingInactive("EggBody");
+    hatching->eggScatterPrefab = engine::Prefab("EggScatter", [original, egg](Scene& scene, Transform* parent) {
         GameObject* root = original ? original.builder()(scene, parent) : scene.CreateGameObject("EggScatter", parent);
         if (!root) return root;
+        // Built where the egg broke.
+        if (egg) AddShellGround(scene, egg->transform()->position());
         auto* splat = AudioObjects::AddSource(*root, "splat", "SFX");
         splat->playOnAwake = true;
         AddShellShards(scene, *root);
@@ -194,18 +212,6 @@ void WrapEggScatter(Scene& s) {
         scatter->scatterRadius = 1.5f;
         return root;
     });
-}
-
-// The ground the shells and shards land on: a wide slab just under the field, seen only by the
-// effects layer.
-void BuildEffectsGround(Scene& s) {
-    engine::LayerMask::SetLayerName(EffectObjects::kEffectsLayer, EffectObjects::kEffectsLayerName);
-    for (int layer = 0; layer < engine::LayerMask::kLayerCount; ++layer)
-        engine::Physics::IgnoreLayerCollision(EffectObjects::kEffectsLayer, layer, layer != EffectObjects::kEffectsLayer);
-    GameObject* ground = s.CreateGameObject("EffectsGround");
-    ground->SetLayer(EffectObjects::kEffectsLayer);
-    ground->transform()->SetPosition(Vector3(0, -0.5f, 0));
-    ground->AddComponent<engine::BoxCollider>()->SetSize(Vector3(20000.0f, 1.0f, 20000.0f));
 }
 
 // ---- Obstacle fading on the game camera ----
@@ -409,7 +415,6 @@ engine::Prefab EffectObjects::ShellPiece(int variant) {
 }
 
 void EffectObjects::Build(Scene& scene) {
-    BuildEffectsGround(scene);
     BuildYolkBurst(scene);
     WrapEggScatter(scene);
     BuildObstacleFading(scene);
