@@ -1,0 +1,404 @@
+#include "game/scene/MenuUiObjects.h"
+
+#include <string>
+
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteShapes.h"
+#include "engine/ui/Text.h"
+#include "game/core/CustomLogger.h"
+#include "game/scene/LocalizationObjects.h"
+#include "game/ui/GDPRUIManager.h"
+#include "game/ui/OpenedMenuManager.h"
+#include "game/ui/PauseMenuManager.h"
+#include "game/ui/ResetDataUIManager.h"
+#include "game/ui/SplashScale.h"
+#include "game/ui/SplashSequence.h"
+#include "game/ui/VersionDisplay.h"
+
+namespace game {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Scene;
+using engine::Transform;
+using engine::Vector2;
+
+namespace {
+
+// Above the run's interface and the rating popup; the splash covers everything while it plays.
+constexpr int kTermsSortingOrder = 60;
+constexpr int kIntroSortingOrder = 90;
+constexpr int kSplashSortingOrder = 100;
+
+// The farmyard palette of the menu: the PLAY button's orange, meadow green, cream paper, barn
+// brown, the sky of the run camera.
+const Color kOrange(0.98f, 0.6f, 0.15f, 1.0f);
+const Color kGreen(0.3f, 0.75f, 0.35f, 1.0f);
+const Color kBarnRed(0.85f, 0.3f, 0.22f, 1.0f);
+const Color kCream(1.0f, 0.97f, 0.88f, 1.0f);
+const Color kStraw(0.93f, 0.85f, 0.68f, 1.0f);
+const Color kBrown(0.45f, 0.27f, 0.12f, 1.0f);
+const Color kSky(0.62f, 0.83f, 0.95f, 1.0f);
+const Color kSun(1.0f, 0.86f, 0.4f, 1.0f);
+const Color kYolk(1.0f, 0.75f, 0.1f, 1.0f);
+const Color kShell(1.0f, 0.97f, 0.9f, 1.0f);
+const Color kDim(0.12f, 0.08f, 0.04f, 0.6f);
+const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
+
+engine::RectTransform* Element(Scene& scene, Transform* parent, const std::string& name, Vector2 position,
+                               Vector2 size, Vector2 anchor = Vector2(0.5f)) {
+    engine::RectTransform* rt = engine::RectTransform::Create(scene, name, parent);
+    rt->SetAnchors(anchor, anchor);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
+    return rt;
+}
+
+engine::RectTransform* FullScreen(Scene& scene, Transform* parent, const std::string& name, const Color& color) {
+    engine::RectTransform* rt = engine::RectTransform::Create(scene, name, parent);
+    rt->StretchToParent();
+    rt->gameObject()->AddComponent<engine::Image>()->color = color;
+    return rt;
+}
+
+engine::Image* Rounded(GameObject& go, Vector2 size, float radius, const Color& color) {
+    auto* image = go.AddComponent<engine::Image>();
+    image->sprite = engine::SpriteShapes::RoundedRectangle(static_cast<int>(size.x), static_cast<int>(size.y), radius);
+    image->type = engine::Image::Type::Sliced;
+    image->color = color;
+    return image;
+}
+
+engine::Text* Label(Scene& scene, Transform* parent, const std::string& name, const std::string& key,
+                    const std::string& english, float size, Vector2 position, Vector2 box, const Color& color,
+                    bool header = false, bool menu = false) {
+    engine::RectTransform* rt = Element(scene, parent, name, position, box);
+    auto* text = rt->gameObject()->AddComponent<engine::Text>();
+    text->SetText(english);
+    text->SetFontSize(size);
+    text->SetAlignment(engine::HorizontalAlignment::Center, engine::VerticalAlignment::Middle);
+    text->color = color;
+    text->raycastTarget = false;
+    if (!key.empty()) AddLocalizedText(*rt->gameObject(), key, header, menu);
+    return text;
+}
+
+engine::Button* TextButton(Scene& scene, Transform* parent, const std::string& name, const std::string& key,
+                           const std::string& english, Vector2 position, Vector2 size, const Color& color) {
+    engine::RectTransform* rt = Element(scene, parent, name, position, size);
+    Rounded(*rt->gameObject(), size, 40.0f, color);
+    auto* button = rt->gameObject()->AddComponent<engine::Button>();
+    Label(scene, rt->transform(), "Label", key, english, size.y * 0.4f, Vector2(0.0f), size, kWhite, false, true);
+    return button;
+}
+
+engine::RectTransform* Card(Scene& scene, Transform* parent, const std::string& name, Vector2 position, Vector2 size,
+                            const Color& color = kCream) {
+    engine::RectTransform* rt = Element(scene, parent, name, position, size);
+    Rounded(*rt->gameObject(), size, 56.0f, color)->raycastTarget = true;  // swallows taps on the card
+    return rt;
+}
+
+engine::Canvas* OwnCanvas(Scene& scene, const std::string& name, int sortingOrder) {
+    GameObject* go = scene.CreateGameObject(name);
+    go->AddComponent<engine::RectTransform>();
+    auto* canvas = go->AddComponent<engine::Canvas>();
+    canvas->sortingOrder = sortingOrder;
+    go->AddComponent<engine::CanvasScaler>();
+    return canvas;
+}
+
+// An egg with its yolk showing through, as on the podium and the HUD.
+engine::RectTransform* EggBadge(Scene& scene, Transform* parent, const std::string& name, Vector2 position, float size) {
+    engine::RectTransform* rt = Element(scene, parent, name, position, Vector2(size, size * 1.3f));
+    auto* shell = rt->gameObject()->AddComponent<engine::Image>();
+    shell->sprite = engine::SpriteShapes::Circle(static_cast<int>(size));
+    shell->color = kShell;
+    shell->raycastTarget = false;
+    engine::RectTransform* yolk = Element(scene, rt->transform(), "Yolk", Vector2(0, -size * 0.1f),
+                                          Vector2(size * 0.45f, size * 0.45f));
+    auto* yolkImage = yolk->gameObject()->AddComponent<engine::Image>();
+    yolkImage->sprite = engine::SpriteShapes::Circle(static_cast<int>(size * 0.45f));
+    yolkImage->color = kYolk;
+    yolkImage->raycastTarget = false;
+    return rt;
+}
+
+template <class T>
+T* FoundComponent(Scene& scene, const char* name) {
+    GameObject* go = scene.FindIncludingInactive(name);
+    return go ? go->GetComponent<T>() : nullptr;
+}
+
+GameObject* Manager(Scene& scene, Transform* managers, const char* name) { return scene.CreateGameObject(name, managers); }
+
+// ---- Pause panel and settings popup ----
+
+void BuildPauseAndSettings(Scene& scene, Transform* canvas, MenuUiObjects::Refs& refs) {
+    PauseMenuManager* pauseMenu = refs.pauseMenu;
+    GameObject* panel = scene.FindIncludingInactive("PauseMenuPanel");
+
+    // The dimming background sits right under the pause panel, over the HUD.
+    engine::RectTransform* bg = FullScreen(scene, canvas, "PauseMenuBackground", kDim);
+    auto* bgGroup = bg->gameObject()->AddComponent<engine::CanvasGroup>();
+    if (panel) bg->transform()->SetSiblingIndex(panel->transform()->GetSiblingIndex());
+    bg->gameObject()->SetActive(false);
+    pauseMenu->bgPauseMenu = bgGroup;
+
+    // The pause panel gets room for its settings button under the resume button.
+    if (panel) {
+        if (auto* rt = panel->GetComponent<engine::RectTransform>()) rt->SetSizeDelta(Vector2(800, 780));
+        if (GameObject* paused = scene.FindIncludingInactive("PausedText"))
+            paused->GetComponent<engine::RectTransform>()->SetAnchoredPosition(Vector2(0, 230));
+        if (GameObject* resume = scene.FindIncludingInactive("ResumeButton"))
+            resume->GetComponent<engine::RectTransform>()->SetAnchoredPosition(Vector2(0, 30));
+        engine::Button* settings = TextButton(scene, panel->transform(), "SettingsButton_Gameplay", "Settings", "Settings",
+                                              Vector2(0, -190), Vector2(480, 150), kOrange);
+        settings->gameObject()->SetActive(false);
+        pauseMenu->settingsButton_Gameplay = settings->gameObject();
+        engine::Ref<PauseMenuManager> pm(pauseMenu);
+        settings->onClick.AddPersistentListener([pm] { if (pm) pm->OnSettingsButtonClicked_Gameplay(); },
+                                                "PauseMenuManager.OnSettingsButtonClicked_Gameplay");
+    }
+    if (GameObject* resume = scene.FindIncludingInactive("ResumeButton")) resume->SetActive(false);
+
+    // The settings popup, above the pause panel.
+    engine::RectTransform* popup = Card(scene, canvas, "SettingsPopup", Vector2(0, 40), Vector2(940, 1420));
+    Transform* p = popup->transform();
+    Label(scene, p, "SettingsTitle", "Settings", "Settings", 96, Vector2(0, 600), Vector2(860, 140), kBrown, true);
+    refs.settingsPopup = popup->gameObject();
+    pauseMenu->openedMenu = popup->gameObject();
+
+    auto* tabs = popup->gameObject()->AddComponent<OpenedMenuManager>();
+    tabs->activeTabColor = kOrange;
+    tabs->inactiveTabColor = kStraw;
+    tabs->activeTextColor = kWhite;
+    tabs->inactiveTextColor = kBrown;
+    refs.tabs = tabs;
+    struct TabSpec {
+        const char* name;
+        const char* key;
+        const char* english;
+        const char* page;
+    };
+    const TabSpec specs[] = {{"Tab_Game", "TabGame", "Game", "SettingsPage_Game"},
+                             {"Tab_Audio", "TabAudio", "Audio", "SettingsPage_Audio"},
+                             {"Tab_More", "TabMore", "More", "SettingsPage_More"}};
+    std::vector<GameObject*> pages;
+    for (int i = 0; i < 3; ++i) {
+        const Vector2 size(270, 110);
+        engine::RectTransform* tab = Element(scene, p, specs[i].name, Vector2(-290.0f + 290.0f * static_cast<float>(i), 460),
+                                             size);
+        engine::Image* back = Rounded(*tab->gameObject(), size, 36.0f, kStraw);
+        auto* button = tab->gameObject()->AddComponent<engine::Button>();
+        engine::Text* caption = Label(scene, tab->transform(), "Label", specs[i].key, specs[i].english, 46, Vector2(0.0f),
+                                      size, kBrown, false, true);
+        tabs->menuTabs.push_back({button, back, caption});
+        engine::RectTransform* page = Element(scene, p, specs[i].page, Vector2(0, -60), Vector2(860, 880));
+        if (i > 0) page->gameObject()->SetActive(false);
+        pages.push_back(page->gameObject());
+    }
+    refs.gamePage = pages[0]->GetComponent<engine::RectTransform>();
+    refs.audioPage = pages[1]->GetComponent<engine::RectTransform>();
+    refs.morePage = pages[2]->GetComponent<engine::RectTransform>();
+    engine::Ref<OpenedMenuManager> tabsRef(tabs);
+    for (int i = 0; i < 3; ++i) {
+        std::vector<engine::Ref<GameObject>> pageRefs(pages.begin(), pages.end());
+        tabs->menuTabs[static_cast<std::size_t>(i)].tabButton->onClick.AddPersistentListener(
+            [tabsRef, pageRefs, i] {
+                if (tabsRef) tabsRef->OnTabButtonClicked(i);
+                for (std::size_t k = 0; k < pageRefs.size(); ++k)
+                    if (pageRefs[k]) pageRefs[k]->SetActive(static_cast<int>(k) == i);
+            },
+            "OpenedMenuManager.OnTabButtonClicked");
+    }
+
+    engine::Button* close = TextButton(scene, p, "SettingsCloseButton", "Close", "Close", Vector2(0, -600),
+                                       Vector2(480, 140), kOrange);
+    close->gameObject()->SetActive(false);
+    pauseMenu->closeButton = close->gameObject();
+    engine::Ref<PauseMenuManager> pm(pauseMenu);
+    close->onClick.AddPersistentListener([pm] { if (pm) pm->OnCloseButtonClicked(); }, "PauseMenuManager.OnCloseButtonClicked");
+    popup->gameObject()->SetActive(false);
+
+    // The version line under the popup, shown with it.
+    engine::Text* version = Label(scene, canvas, "VersionText", "", "v1.0", 40, Vector2(0, 70), Vector2(600, 70),
+                                  Color(0.45f, 0.27f, 0.12f, 0.8f));
+    version->GetComponent<engine::RectTransform>()->SetAnchors(Vector2(0.5f, 0.0f), Vector2(0.5f, 0.0f));
+    version->gameObject()->AddComponent<VersionDisplay>()->versionText = version;
+    version->gameObject()->SetActive(false);
+    pauseMenu->versionText = version->gameObject();
+
+    if (engine::Button* mainSettings = FoundComponent<engine::Button>(scene, "SettingsButton_MainMenu")) {
+        mainSettings->onClick.AddPersistentListener([pm] { if (pm) pm->OnSettingsButtonClicked_MainMenu(); },
+                                                    "PauseMenuManager.OnSettingsButtonClicked_MainMenu");
+    }
+}
+
+// ---- The More page: the two pages of the terms and the reset of the progress ----
+
+void BuildMorePage(Scene& scene, MenuUiObjects::Refs& refs) {
+    Transform* more = refs.morePage->transform();
+    engine::Ref<GDPRUIManager> terms(refs.terms);
+    engine::Button* termsButton = TextButton(scene, more, "TermsButton", "TermsOfUse", "Terms of Use", Vector2(0, 330),
+                                             Vector2(640, 130), kGreen);
+    termsButton->onClick.AddPersistentListener([terms] { if (terms) terms->OpenTerms(); }, "GDPRUIManager.OpenTerms");
+    engine::Button* privacyButton = TextButton(scene, more, "PrivacyButton", "PrivacyPolicy", "Privacy Policy",
+                                               Vector2(0, 180), Vector2(640, 130), kGreen);
+    privacyButton->onClick.AddPersistentListener([terms] { if (terms) terms->OpenPrivacy(); }, "GDPRUIManager.OpenPrivacy");
+    engine::Button* resetButton = TextButton(scene, more, "ResetDataButton", "ResetData", "Reset progress",
+                                             Vector2(0, -360), Vector2(640, 130), kBarnRed);
+
+    // The dialog covers the whole popup.
+    engine::RectTransform* dialog = Card(scene, refs.settingsPopup->transform(), "ResetConfirmationPanel", Vector2(0, 0),
+                                         Vector2(900, 1000), kStraw);
+    Transform* d = dialog->transform();
+    Label(scene, d, "ResetTitle", "ResetData", "Reset progress", 80, Vector2(0, 390), Vector2(820, 120), kBarnRed, true);
+    engine::Text* warning = Label(scene, d, "ResetWarningText", "ResetWarning",
+                                  "This deletes your scores and all hatched animals. Type RESET to confirm.", 50,
+                                  Vector2(0, 190), Vector2(800, 260), kBrown);
+    engine::RectTransform* fieldRt = Element(scene, d, "ResetInputField", Vector2(0, -20), Vector2(640, 130));
+    Rounded(*fieldRt->gameObject(), Vector2(640, 130), 30.0f, kWhite);
+    auto* field = fieldRt->gameObject()->AddComponent<engine::InputField>();
+    field->characterLimit = 20;
+    engine::Text* typed = Label(scene, fieldRt->transform(), "Text", "", "", 64, Vector2(0.0f), Vector2(600, 120), kBrown);
+    engine::Text* placeholder = Label(scene, fieldRt->transform(), "Placeholder", "", "RESET", 64, Vector2(0.0f),
+                                      Vector2(600, 120), Color(0.45f, 0.27f, 0.12f, 0.35f));
+    field->textComponent = typed;
+    field->placeholder = placeholder;
+    engine::Button* confirm = TextButton(scene, d, "ConfirmResetButton", "Confirm", "Confirm", Vector2(0, -220),
+                                         Vector2(560, 140), kBarnRed);
+    engine::Button* cancel = TextButton(scene, d, "CancelResetButton", "Cancel", "Cancel", Vector2(0, -390),
+                                        Vector2(560, 140), kGreen);
+    dialog->gameObject()->SetActive(false);
+
+    ResetDataUIManager* reset = refs.resetData;
+    reset->resetConfirmationPanel = dialog->gameObject();
+    reset->deleteConfirmInput = field;
+    reset->confirmResetButton = confirm;
+    reset->cancelResetButton = cancel;
+    reset->warningText = warning;
+
+    engine::Ref<ResetDataUIManager> r(reset);
+    engine::Ref<GameObject> panel(dialog->gameObject());
+    resetButton->onClick.AddPersistentListener(
+        [r, panel] {
+            if (panel) panel->SetActive(true);
+            if (r) r->ShowResetConfirmation();
+        },
+        "ResetDataUIManager.ShowResetConfirmation");
+    confirm->onClick.AddPersistentListener([r] { if (r) r->OnConfirmResetClicked(); },
+                                           "ResetDataUIManager.OnConfirmResetClicked");
+    cancel->onClick.AddPersistentListener(
+        [r, panel] {
+            if (r) r->OnCancelResetClicked();
+            if (panel) panel->SetActive(false);
+        },
+        "ResetDataUIManager.OnCancelResetClicked");
+}
+
+// ---- The terms popup and its link confirmation, on their own canvas ----
+
+void BuildTerms(Scene& scene, GDPRUIManager& terms) {
+    Transform* root = OwnCanvas(scene, "TermsCanvas", kTermsSortingOrder)->transform();
+    engine::RectTransform* bg = FullScreen(scene, root, "TermsBackground", kDim);
+    terms.bgCanvas = bg->gameObject()->AddComponent<engine::CanvasGroup>();
+    bg->gameObject()->SetActive(false);
+
+    engine::RectTransform* main = Card(scene, root, "TermsPopup", Vector2(0, 0), Vector2(920, 1060));
+    EggBadge(scene, main->transform(), "TermsEgg", Vector2(0, 390), 150);
+    engine::RectTransform* textRt = Element(scene, main->transform(), "TermsText", Vector2(0, 20), Vector2(800, 520));
+    auto* text = textRt->gameObject()->AddComponent<engine::Text>();
+    text->SetFontSize(54);
+    text->SetAlignment(engine::HorizontalAlignment::Center, engine::VerticalAlignment::Middle);
+    text->SetRichText(true);
+    text->color = kBrown;
+    text->raycastTarget = true;  // the tap on a link
+    AddLocalizedText(*textRt->gameObject(), "PleaseRead");
+    textRt->gameObject()->AddComponent<engine::Button>();
+    terms.gdprText = text;
+    terms.acceptButton = TextButton(scene, main->transform(), "AcceptButton", "Accept", "Accept", Vector2(0, -390),
+                                    Vector2(560, 160), kGreen);
+    main->gameObject()->SetActive(false);
+    terms.mainPopup = main->gameObject();
+
+    engine::RectTransform* confirm = Card(scene, root, "LinkConfirmPopup", Vector2(0, 0), Vector2(860, 700));
+    Transform* c = confirm->transform();
+    Label(scene, c, "OpenLinkTitle", "OpenLinkTitle", "Leave the game?", 80, Vector2(0, 240), Vector2(780, 130), kBrown,
+          true);
+    Label(scene, c, "OpenLinkText", "OpenLinkText", "This page opens in your browser.", 52, Vector2(0, 80),
+          Vector2(760, 180), kBrown);
+    terms.confirmButton = TextButton(scene, c, "OpenLinkButton", "Open", "Open", Vector2(0, -110), Vector2(520, 140),
+                                     kOrange);
+    terms.cancelButton = TextButton(scene, c, "CancelLinkButton", "Cancel", "Cancel", Vector2(0, -270),
+                                    Vector2(520, 140), kGreen);
+    confirm->gameObject()->SetActive(false);
+    terms.confirmPopup = confirm->gameObject();
+}
+
+// ---- Splash and intro overlay ----
+
+void BuildSplash(Scene& scene, SplashSequence& splash) {
+    Transform* root = OwnCanvas(scene, "SplashCanvas", kSplashSortingOrder)->transform();
+    engine::RectTransform* first = FullScreen(scene, root, "SplashFirstBg", kSun);
+    engine::RectTransform* second = FullScreen(scene, root, "SplashSecondBg", kSky);
+    Element(scene, second->transform(), "Meadow", Vector2(0, 300), Vector2(1400, 600), Vector2(0.5f, 0.0f))
+        ->gameObject()
+        ->AddComponent<engine::Image>()
+        ->color = Color(0.55f, 0.8f, 0.4f, 1.0f);
+    engine::RectTransform* logo = engine::RectTransform::Create(scene, "SplashLogo", root);
+    logo->StretchToParent();
+    EggBadge(scene, logo->transform(), "LogoEgg", Vector2(0, 180), 320);
+    Label(scene, logo->transform(), "LogoTitle", "", "EGGFIELD", 150, Vector2(0, -200), Vector2(1000, 220), kBrown);
+    engine::RectTransform* blocker = FullScreen(scene, root, "SplashInputBlocker", Color(0, 0, 0, 0));
+    blocker->gameObject()->SetActive(false);
+    splash.firstBg = first->gameObject();
+    splash.secondBg = second->gameObject();
+    splash.logo = logo->gameObject();
+    splash.inputBlocker = blocker->gameObject();
+}
+
+void BuildIntro(Scene& scene) {
+    Transform* root = OwnCanvas(scene, "IntroCanvas", kIntroSortingOrder)->transform();
+    engine::RectTransform* overlay = engine::RectTransform::Create(scene, "IntroOverlay", root);
+    overlay->StretchToParent();
+    engine::RectTransform* curtain = FullScreen(scene, overlay->transform(), "IntroCurtain", kCream);
+    engine::RectTransform* egg = EggBadge(scene, overlay->transform(), "IntroEgg", Vector2(0, 0), 420);
+    auto* intro = overlay->gameObject()->AddComponent<SplashScale>();
+    intro->firstElement = curtain;
+    intro->secondElement = egg;
+}
+
+}  // namespace
+
+MenuUiObjects::Refs MenuUiObjects::Build(Scene& scene, Transform* managers) {
+    Refs refs;
+    refs.pauseMenu = FoundComponent<PauseMenuManager>(scene, "PauseMenuManager");
+    GameObject* canvas = scene.FindIncludingInactive("Canvas");
+    if (!refs.pauseMenu || !canvas) {
+        CustomLogger::Log("MenuUiObjects", "The run's canvas or pause menu is missing; no menu layer built.");
+        return refs;
+    }
+    refs.terms = Manager(scene, managers, "GDPRUIManager")->AddComponent<GDPRUIManager>();
+    refs.splash = Manager(scene, managers, "SplashSequence")->AddComponent<SplashSequence>();
+    refs.resetData = Manager(scene, managers, "ResetDataUIManager")->AddComponent<ResetDataUIManager>();
+
+    BuildPauseAndSettings(scene, canvas->transform(), refs);
+    BuildMorePage(scene, refs);
+    BuildTerms(scene, *refs.terms);
+    BuildIntro(scene);
+    BuildSplash(scene, *refs.splash);
+
+    // The start button waits for the terms popup.
+    if (GameObject* start = scene.FindIncludingInactive("StartButton")) start->SetActive(false);
+    return refs;
+}
+
+}  // namespace game
