@@ -23,14 +23,21 @@ engine::TextProperties* TextOnACurve::Text() const {
 void TextOnACurve::Update() {
     engine::TextProperties* text = Text();
     if (!text) return;
-    // Short-circuit order matters: the parameter check also records the values it saw.
-    if (!m_forceUpdate && !text->HavePropertiesChanged() && !ParametersHaveChanged()) return;
+    // Short-circuit order matters: the parameter check also records the values it saw. The last
+    // test catches a rebuild by the drawer after this frame's bend (a layout change late in a
+    // frame), which would otherwise leave the text flat for good.
+    if (!m_forceUpdate && !text->HavePropertiesChanged() && !ParametersHaveChanged() &&
+        text->block().MeshVersion() == m_bentMeshVersion)
+        return;
     m_forceUpdate = false;
 
     // Back to the flat layout, then bend it.
     text->ForceMeshUpdate();
     engine::TextInfo& info = text->textInfo();
-    if (info.characterCount == 0) return;
+    if (info.characterCount == 0) {
+        m_bentMeshVersion = text->block().MeshVersion();
+        return;
+    }
 
     const float left = text->BoundsMin().x;
     const float right = text->BoundsMax().x;
@@ -55,6 +62,7 @@ void TextOnACurve::Update() {
         for (size_t k = v; k < v + count; ++k) vertices[k] = engine::Vector3(m * engine::Vector4(vertices[k], 1.0f));
     }
     text->UpdateVertexData();
+    m_bentMeshVersion = text->block().MeshVersion();
 }
 
 }  // namespace game

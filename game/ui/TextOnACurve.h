@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Types.h"
@@ -33,6 +35,8 @@ private:
 
     engine::Ref<engine::Component> m_TextComponent;
     bool m_forceUpdate = false;
+    // The mesh version this component left after its last bend.
+    std::uint64_t m_bentMeshVersion = 0;
 };
 
 }  // namespace game
