@@ -56,7 +56,9 @@ void SaveManager::LoadGame() {
     const auto text = engine::Files::ReadAllText(filePath);
     try {
         if (!text) throw std::runtime_error("the file cannot be read");
-        SaveData loaded = nlohmann::ordered_json::parse(*text).get<SaveData>();
+        const nlohmann::ordered_json j = nlohmann::ordered_json::parse(*text);
+        if (!j.is_object()) throw std::runtime_error("the file holds no save record");
+        SaveData loaded = j.get<SaveData>();
         currentSaveData = std::move(loaded);
         CustomLogger::Log(kCaller, "Game loaded from: " + filePath);
     } catch (const std::exception& e) {
