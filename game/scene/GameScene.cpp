@@ -5,12 +5,14 @@
 #include "game/core/ReleaseController.h"
 #include "game/core/GameSessionManager.h"
 #include "game/scene/AnimalObjects.h"
+#include "game/scene/CollectionUiObjects.h"
 #include "game/scene/AudioObjects.h"
 #include "game/scene/CoreObjects.h"
 #include "game/scene/EffectObjects.h"
 #include "game/scene/LocalizationObjects.h"
 #include "game/scene/Playfield.h"
 #include "game/scene/RunScene.h"
+#include "game/scene/SettingsUiObjects.h"
 #include "game/scene/ServiceObjects.h"
 #include "game/services/GameTelemetryController.h"
 
@@ -54,6 +56,8 @@ void BuildGameScene(engine::Scene& scene) {
     LocalizationSceneOptions localization;
     localization.managers = managers->transform();
     if (engine::GameObject* canvas = scene.FindIncludingInactive("Canvas")) localization.canvas = canvas->transform();
+    // The settings popup's controls, with the language menu's place on its game page.
+    localization.languageMenuParent = SettingsUiObjects::Build(scene, managers->transform());
     BuildLocalization(scene, localization);
 
     // The swipe hints, the frame-rate set-up, the starting object and the diagnostics.
@@ -66,6 +70,8 @@ void BuildGameScene(engine::Scene& scene) {
 
     // The animal collection: hatch models, menu copies with their eggs, spawn points, hatch circle.
     AnimalObjects::Build(scene);
+    // Its list and close-up menus, the collection button and the menu's newspaper.
+    CollectionUiObjects::Build(scene);
 
     // Consent, ads, remote configuration with the start-up sequence, crash reports, the rating popup.
     ServiceObjects::Build(scene, managers->transform());
