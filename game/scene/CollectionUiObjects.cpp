@@ -245,7 +245,7 @@ engine::Camera* MenuCamera(Scene& scene) {
 void BuildNewspaper(Scene& scene) {
     GameObject* menuRoot = scene.FindIncludingInactive("AllMenuObjects");
     GameObject* paper = scene.CreateGameObject("Newspaper", menuRoot ? menuRoot->transform() : nullptr);
-    paper->transform()->SetPosition(Vector3(2.6f, 0.04f, -2.2f));
+    paper->transform()->SetPosition(Vector3(1.2f, 0.04f, -6.3f));
     paper->transform()->SetEulerAngles(Vector3(0.0f, 25.0f, 0.0f));
     paper->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Primitives::Box(Vector3(1.7f, 0.06f, 1.2f)));
     auto sheet = std::make_shared<engine::Material>(engine::Shader::Lit(), "NewspaperSheet");
