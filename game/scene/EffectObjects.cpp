@@ -97,10 +97,14 @@ GameObject* Model(Scene& s, Transform* parent, const std::string& name, std::sha
     return go;
 }
 
+// Three sizes of flat shell shard.
+Vector3 ShardSize(int variant) {
+    const float w = 0.3f + 0.08f * static_cast<float>(variant % 3);
+    return Vector3(w, 0.05f, w * 0.75f);
+}
+
 std::shared_ptr<engine::Mesh> ShardMesh(int variant) {
-    const float w = 0.22f + 0.06f * static_cast<float>(variant % 3);
-    return Shared("shard" + std::to_string(variant % 3),
-                  [&] { return engine::Primitives::Box(Vector3(w, 0.05f, w * 0.75f), kShell); });
+    return Shared("shard" + std::to_string(variant % 3), [&] { return engine::Primitives::Box(ShardSize(variant), kShell); });
 }
 
 // ---- Yolk pick-up burst, riding on the egg ----
@@ -143,7 +147,7 @@ void AddShellShards(Scene& s, GameObject& scatter) {
     auto* ps = go->AddComponent<engine::ParticleSystem>();
     ps->main.duration = 0.2f;
     ps->main.loop = false;
-    ps->main.startLifetime = engine::MinMaxCurve(3.0f, 4.0f);
+    ps->main.startLifetime = engine::MinMaxCurve(6.0f, 8.0f);
     ps->main.startSpeed = engine::MinMaxCurve(3.0f, 6.0f);
     ps->main.startSize = engine::MinMaxCurve(0.8f, 1.3f);
     ps->main.gravityModifier = 1.0f;
@@ -209,7 +213,7 @@ void WrapEggScatter(Scene& s) {
         auto* scatter = root->AddComponent<EggScatter>();
         for (int i = 0; i < 5; ++i) scatter->eggShellPrefabs.push_back(EffectObjects::ShellPiece(i));
         scatter->scatterCenter = root;
-        scatter->scatterRadius = 1.5f;
+        scatter->scatterRadius = 3.0f;
         return root;
     });
 }
@@ -243,11 +247,11 @@ std::shared_ptr<engine::AnimatorController> PulseController() {
 }
 
 // A standing clock that shows the local time, pulses and ticks on the beat.
-void BuildClock(Scene& s, Transform* menu, const Vector3& at, const Vector3& focus) {
+void BuildClock(Scene& s, Transform* menu, const Vector3& at, const Vector3& viewer) {
     GameObject* clock = s.CreateGameObject("MenuClock", menu);
     clock->transform()->SetPosition(at);
-    // The face's front (local -x) looks at the menu's focus, so the hands turn clockwise for it.
-    const Vector3 away = at - focus;
+    // The face's front (local -x) looks at the menu camera, so the hands turn clockwise for it.
+    const Vector3 away = at - viewer;
     clock->transform()->SetEulerAngles(Vector3(0, std::atan2(-away.z, away.x) * engine::Mathf::Rad2Deg, 0));
     Model(s, clock->transform(), "Post", Shared("clockPost", [] { return engine::Primitives::Box(Vector3(0.2f, 2.2f, 0.2f)); }),
           kWood, Vector3(0, 1.1f, 0));
@@ -374,14 +378,13 @@ void BuildFloatingYolk(Scene& s, Transform* menu, const Vector3& at) {
 
 void BuildMenuDecorations(Scene& s) {
     GameObject* menuRoot = s.FindIncludingInactive("AllMenuObjects");
-    GameObject* focusObject = s.FindIncludingInactive("MenuFocus");
-    if (!menuRoot || !focusObject) {
+    GameObject* menuCamera = s.FindIncludingInactive("MenuCamera");
+    if (!menuRoot || !menuCamera) {
         CustomLogger::Log(kCaller, "AllMenuObjects not found; the menu has no decorations.");
         return;
     }
-    const Vector3 focus = focusObject->transform()->position();
     Transform* menu = menuRoot->transform();
-    BuildClock(s, menu, Vector3(-4.2f, 0, -9.0f), focus);
+    BuildClock(s, menu, Vector3(-1.2f, 0, -8.5f), menuCamera->transform()->position());
     BuildChicks(s, menu, Vector3(2.0f, 0, -10.0f));
     BuildHen(s, menu, Vector3(4.2f, 0, -7.5f));
     BuildFloatingYolk(s, menu, Vector3(2.0f, 1.3f, -10.0f));
@@ -406,8 +409,7 @@ engine::Prefab EffectObjects::ShellPiece(int variant) {
     return engine::Prefab("ShellPiece", [variant](Scene& s, Transform* parent) {
         GameObject* piece = Model(s, parent, "ShellPiece", ShardMesh(variant), kShell, Vector3(0.0f));
         piece->SetLayer(kEffectsLayer);
-        const float w = 0.22f + 0.06f * static_cast<float>(variant % 3);
-        piece->AddComponent<engine::BoxCollider>()->SetSize(Vector3(w, 0.05f, w * 0.75f));
+        piece->AddComponent<engine::BoxCollider>()->SetSize(ShardSize(variant));
         piece->AddComponent<engine::Rigidbody>();
         s.Destroy(piece, 8.0f);
         return piece;
