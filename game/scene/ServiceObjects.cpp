@@ -15,7 +15,7 @@
 #include "engine/ui/SpriteShapes.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameInitializer.h"
-#include "game/scene/LocalizationObjects.h"
+#include "game/scene/UiKit.h"
 #include "game/services/AdConsentManager.h"
 #include "game/services/AdMediationInitializer.h"
 #include "game/services/AdRevenueTracker.h"
@@ -43,44 +43,9 @@ const Color kCream(1.0f, 0.97f, 0.88f, 1.0f);
 const Color kBrown(0.45f, 0.27f, 0.12f, 1.0f);
 const Color kStarGold(1.0f, 0.78f, 0.15f, 1.0f);
 
-engine::RectTransform* Element(Scene& scene, Transform* parent, const std::string& name, Vector2 position, Vector2 size) {
-    engine::RectTransform* rt = engine::RectTransform::Create(scene, name, parent);
-    rt->SetAnchors(Vector2(0.5f), Vector2(0.5f));
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
-
 engine::Text* Label(Scene& scene, Transform* parent, const std::string& name, const std::string& key,
-                    const std::string& english, float size, Vector2 position, Vector2 box, const Color& color,
-                    bool header = false, bool menu = false) {
-    engine::RectTransform* rt = Element(scene, parent, name, position, box);
-    auto* text = rt->gameObject()->AddComponent<engine::Text>();
-    text->SetText(english);
-    text->SetFontSize(size);
-    text->SetAlignment(engine::HorizontalAlignment::Center, engine::VerticalAlignment::Middle);
-    text->color = color;
-    text->raycastTarget = false;
-    AddLocalizedText(*rt->gameObject(), key, header, menu);
-    return text;
-}
-
-engine::Image* Rounded(engine::GameObject& go, Vector2 size, float radius, const Color& color) {
-    auto* image = go.AddComponent<engine::Image>();
-    image->sprite = engine::SpriteShapes::RoundedRectangle(static_cast<int>(size.x), static_cast<int>(size.y), radius);
-    image->type = engine::Image::Type::Sliced;
-    image->color = color;
-    return image;
-}
-
-engine::Button* TextButton(Scene& scene, Transform* parent, const std::string& name, const std::string& key,
-                           const std::string& english, Vector2 position, Vector2 size, const Color& color) {
-    engine::RectTransform* rt = Element(scene, parent, name, position, size);
-    Rounded(*rt->gameObject(), size, 40.0f, color);
-    auto* button = rt->gameObject()->AddComponent<engine::Button>();
-    Label(scene, rt->transform(), "Label", key, english, size.y * 0.4f, Vector2(0.0f), size, Color(1, 1, 1, 1), false,
-          true);
-    return button;
+                    const std::string& english, float size, Vector2 position, Vector2 box, bool header = false) {
+    return UiKit::Label(scene, parent, name, english, size, position, box, kBrown, key, header);
 }
 
 // The star of the rating popup in two looks, colours baked in: filled gold, or empty (pale inside
@@ -113,10 +78,9 @@ std::shared_ptr<engine::Sprite> StarSprite(bool filled) {
 }
 
 engine::GameObject* PopupPanel(Scene& scene, Transform* parent, const std::string& name, Vector2 size) {
-    engine::RectTransform* rt = Element(scene, parent, name, Vector2(0.0f), size);
-    Rounded(*rt->gameObject(), size, 56.0f, kCream);
-    rt->gameObject()->SetActive(false);
-    return rt->gameObject();
+    engine::Image* panel = UiKit::Rounded(scene, parent, name, Vector2(0.0f), size, kCream, 56.0f);
+    panel->gameObject()->SetActive(false);
+    return panel->gameObject();
 }
 }  // namespace
 
@@ -129,39 +93,37 @@ void ServiceObjects::BuildRatingPopup(Scene& scene, RatingUIManager& rating) {
     Transform* root = canvasObject->transform();
 
     // The dimming background takes every tap that misses the popups.
-    engine::RectTransform* bg = engine::RectTransform::Create(scene, "RatingBackground", root);
-    bg->StretchToParent();
-    bg->gameObject()->AddComponent<engine::Image>()->color = Color(0.05f, 0.04f, 0.02f, 0.6f);
-    auto* bgGroup = bg->gameObject()->AddComponent<engine::CanvasGroup>();
+    engine::GameObject* bg = UiKit::Dimmer(scene, root, "RatingBackground", 0.6f)->gameObject();
+    auto* bgGroup = bg->AddComponent<engine::CanvasGroup>();
     bgGroup->alpha = 0.0f;
-    bg->gameObject()->SetActive(false);
+    bg->SetActive(false);
 
     // The star popup.
     engine::GameObject* main = PopupPanel(scene, root, "RatingPopup", Vector2(940, 900));
     Transform* m = main->transform();
-    Label(scene, m, "RatingTitle", "RateTitle", "Enjoying Eggfield?", 80, Vector2(0, 320), Vector2(860, 130), kBrown, true);
+    Label(scene, m, "RatingTitle", "RateTitle", "Enjoying Eggfield?", 80, Vector2(0, 320), Vector2(860, 130), true);
     engine::Text* info = Label(scene, m, "RatingInfoText", "RateInfo", "Tap a star to rate the game.", 52, Vector2(0, 170),
-                               Vector2(860, 120), kBrown);
+                               Vector2(860, 120));
     engine::Text* thanks = Label(scene, m, "RatingThankYouText", "RateThanks", "Thank you for your rating!", 52,
-                                 Vector2(0, 170), Vector2(860, 120), kBrown);
+                                 Vector2(0, 170), Vector2(860, 120));
     thanks->gameObject()->SetActive(false);
     // The stars in a row of their own, so that a star's place among its siblings is its rating.
-    engine::RectTransform* row = Element(scene, m, "RatingStars", Vector2(0, -10), Vector2(850, 170));
+    engine::RectTransform* row = UiKit::Element(scene, m, "RatingStars", Vector2(0.5f), Vector2(0, -10), Vector2(850, 170));
     rating.emptyStar = StarSprite(false);
     rating.filledStar = StarSprite(true);
     for (int i = 0; i < 5; ++i) {
         engine::RectTransform* star =
-            Element(scene, row->transform(), "RatingStar" + std::to_string(i + 1), Vector2(-340.0f + 170.0f * static_cast<float>(i), 0),
-                    Vector2(150, 150));
+            UiKit::Element(scene, row->transform(), "RatingStar" + std::to_string(i + 1), Vector2(0.5f),
+                           Vector2(-340.0f + 170.0f * static_cast<float>(i), 0), Vector2(150, 150));
         auto* image = star->gameObject()->AddComponent<engine::Image>();
         image->sprite = rating.emptyStar;
         star->gameObject()->AddComponent<engine::Button>();
         rating.stars.emplace_back(image);
     }
-    rating.continueButton = TextButton(scene, m, "RatingContinueButton", "Continue", "Continue", Vector2(0, -280),
-                                       Vector2(520, 160), Color(0.3f, 0.7f, 0.35f, 1));
-    rating.submitButton = TextButton(scene, m, "RatingSubmitButton", "Submit", "Submit", Vector2(0, -280), Vector2(520, 160),
-                                     Color(0.98f, 0.6f, 0.15f, 1));
+    rating.continueButton = UiKit::MakeButton(scene, m, "RatingContinueButton", "Continue", Vector2(0, -280),
+                                              Vector2(520, 160), Color(0.3f, 0.7f, 0.35f, 1), "Continue");
+    rating.submitButton = UiKit::MakeButton(scene, m, "RatingSubmitButton", "Submit", Vector2(0, -280), Vector2(520, 160),
+                                            Color(0.98f, 0.6f, 0.15f, 1), "Submit");
     rating.continueButton->gameObject()->SetActive(false);
     rating.submitButton->gameObject()->SetActive(false);
 
@@ -169,11 +131,11 @@ void ServiceObjects::BuildRatingPopup(Scene& scene, RatingUIManager& rating) {
     engine::GameObject* store = PopupPanel(scene, root, "RatingStorePopup", Vector2(940, 760));
     Transform* s = store->transform();
     Label(scene, s, "RatingStoreText", "RateStoreText", "Would you share your stars in the store? It helps us a lot.", 56,
-          Vector2(0, 170), Vector2(840, 300), kBrown);
-    rating.storeButton = TextButton(scene, s, "RatingStoreButton", "RateStoreButton", "Rate in the store", Vector2(0, -110),
-                                    Vector2(620, 160), Color(0.98f, 0.6f, 0.15f, 1));
-    rating.closeButton = TextButton(scene, s, "RatingCloseButton", "NotNow", "Not now", Vector2(0, -280), Vector2(520, 130),
-                                    Color(0.55f, 0.5f, 0.45f, 1));
+          Vector2(0, 150), Vector2(840, 300));
+    rating.storeButton = UiKit::MakeButton(scene, s, "RatingStoreButton", "Rate in the store", Vector2(0, -110),
+                                           Vector2(620, 160), Color(0.98f, 0.6f, 0.15f, 1), "RateStoreButton");
+    rating.closeButton = UiKit::MakeButton(scene, s, "RatingCloseButton", "Not now", Vector2(0, -280), Vector2(520, 130),
+                                           Color(0.55f, 0.5f, 0.45f, 1), "NotNow");
 
     rating.bgCanvas = bgGroup;
     rating.mainPopup = main;
