@@ -14,6 +14,7 @@
 #include "game/presentation/MetronomeManager.h"
 #include "game/presentation/MusicTransitionManager.h"
 #include "game/presentation/UIAudioManager.h"
+#include "game/ui/UIButtonSound.h"
 
 namespace game {
 
@@ -100,16 +101,11 @@ void AudioObjects::Build(engine::Scene& scene) {
         {UISoundType::ButtonExtra, Clip("ui_extra")},
     };
 
+    // The run's own buttons click like every other button of the interface.
     for (const ButtonSound& b : kButtonSounds) {
         engine::GameObject* go = scene.FindIncludingInactive(b.button);
-        auto* button = go ? go->GetComponent<engine::Button>() : nullptr;
-        if (!button) continue;
-        const UISoundType sound = b.sound;
-        button->onClick.AddPersistentListener(
-            [sound] {
-                if (UIAudioManager::Instance) UIAudioManager::Instance->Play(sound);
-            },
-            "UIAudioManager.Play");
+        if (!go || !go->GetComponent<engine::Button>() || go->GetComponent<UIButtonSound>()) continue;
+        go->AddComponent<UIButtonSound>()->soundType = b.sound;
     }
 
     // The end screen's fanfares play while the sound effects are muted for the end panels, so

@@ -12,10 +12,12 @@
 #include "engine/math/Quat.h"
 #include "engine/platform/FakePlatformBridge.h"
 #include "engine/render/particles/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/presentation/ClockHands.h"
 #include "game/presentation/ParticleRepeater.h"
 #include "game/presentation/RandomAnimationEnabler.h"
 #include "game/presentation/RandomXMovement.h"
+#include "game/presentation/RectTransformRotator.h"
 #include "game/presentation/SmoothCircularWander.h"
 #include "game/presentation/UnscaledAnimator.h"
 #include "game/presentation/VerticalMoveCoroutine.h"
@@ -122,6 +124,22 @@ TEST_F(AmbientTest, WanderOutsideItsRadiusWalksStraightBackToTheParent) {
     }
     engine.RunSeconds(20.0);
     EXPECT_LE(glm::length(chick->transform()->localPosition()), wander->moveRadius + 2.0f / 60.0f);
+}
+
+TEST_F(AmbientTest, RotatorSpinsAnElementAboutItsOwnAxisAndAZeroAxisLeavesItAlone) {
+    engine::RectTransform* badge = engine::RectTransform::Create(engine.scene(), "Badge", nullptr);
+    badge->transform()->SetLocalRotation(engine::Quat::Euler(0, 90, 0));
+    auto* rotator = Make("Spinner")->AddComponent<RectTransformRotator>();
+    rotator->targetRectTransform = badge;
+    rotator->rotationAxis = Vector3(0, 0, 3);  // normalised: 100 degrees a second about its own z
+    engine.RunFrames(30);
+    const engine::Quaternion expected = engine::Quat::Euler(0, 90, 0) * engine::Quat::AngleAxis(50.0f, Vector3(0, 0, 1));
+    EXPECT_LT(engine::Quat::Angle(badge->transform()->localRotation(), expected), 0.05f);
+
+    rotator->rotationAxis = Vector3(0.0f);
+    const engine::Quaternion held = badge->transform()->localRotation();
+    engine.RunFrames(10);
+    EXPECT_EQ(badge->transform()->localRotation(), held);
 }
 
 TEST_F(AmbientTest, RepeaterPlaysHalfASecondAfterEnableThenEveryTwoSeconds) {
