@@ -149,7 +149,10 @@ void ServiceObjects::Build(Scene& scene, Transform* managers) {
     manager("AnalyticsServiceManager")->AddComponent<AnalyticsServiceManager>();
     manager("GlobalExceptionHandler")->AddComponent<GlobalExceptionHandler>();
     manager("CrashReportManager")->AddComponent<CrashReportManager>();
-    manager("AdConsentManager")->AddComponent<AdConsentManager>();
+    auto* consent = manager("AdConsentManager")->AddComponent<AdConsentManager>();
+    // The settings page's privacy-options button, when the menus stand already.
+    if (engine::GameObject* privacy = scene.FindIncludingInactive("PrivacyOptionsButton"))
+        consent->privacyButton = privacy->GetComponent<engine::Button>();
     manager("AdMediationInitializer")->AddComponent<AdMediationInitializer>();
     manager("AdRevenueTracker")->AddComponent<AdRevenueTracker>();
     manager("ReviewManager")->AddComponent<ReviewManager>();
