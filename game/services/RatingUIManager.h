@@ -38,7 +38,7 @@ public:
     std::shared_ptr<engine::Sprite> filledStar;
     float fadeDuration = 0.2f;
 
-    // How many times the run asked for the popup.
+    // How many times the run asked for the popup (the run's tests count them).
     int popupRequests = 0;
 
     void Awake() override;

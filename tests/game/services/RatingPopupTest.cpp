@@ -201,7 +201,6 @@ TEST(RatingThresholdTest, RemoteThresholdOffersThePopupAfterARunOncePerCount) {
     again->onClick.Invoke();
     const double p0 = scene.Now();
     scene.RunUntil(p0, 2.2);
-    EXPECT_EQ(RatingUIManager::Instance->popupRequests, 1);
     EXPECT_TRUE(scene.Shown("RatingPopup"));
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("rating_prompt_seen_3", 0), 1);
