@@ -1,14 +1,12 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
+#include "game/presentation/BeatSubscription.h"
 
 namespace engine {
 class Animator;
 }
 
 namespace game {
-
-class MetronomeManager;
 
 // Fires the animator trigger "BeatTrigger" on every beat while enabled.
 class BeatAnimationTrigger : public engine::Component {
@@ -22,8 +20,7 @@ public:
 private:
     void OnBeat();
 
-    engine::Ref<MetronomeManager> subscribedTo_;
-    engine::EventToken token_ = 0;
+    BeatSubscription beat_;
 };
 
 }  // namespace game

@@ -3,26 +3,19 @@
 #include "engine/audio/AudioSettings.h"
 #include "engine/audio/AudioSource.h"
 #include "game/presentation/AudioManager.h"
-#include "game/presentation/MetronomeManager.h"
 
 namespace game {
 
 void SoundPlayer::Awake() { audioSource = GetComponent<engine::AudioSource>(); }
 
 void SoundPlayer::OnEnable() {
-    MetronomeManager* metronome = MetronomeManager::Instance.get();
-    if (!metronome) return;
     engine::Ref<SoundPlayer> self(this);
-    token_ = metronome->OnBeat.Subscribe([self] {
+    beat_.Subscribe([self] {
         if (self) self->OnBeat();
     });
-    subscribedTo_ = metronome;
 }
 
-void SoundPlayer::OnDisable() {
-    if (MetronomeManager* metronome = subscribedTo_.get()) metronome->OnBeat.Unsubscribe(token_);
-    subscribedTo_.reset();
-}
+void SoundPlayer::OnDisable() { beat_.Unsubscribe(); }
 
 void SoundPlayer::OnBeat() {
     engine::AudioSource* source = audioSource.get();

@@ -1,14 +1,12 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
+#include "game/presentation/BeatSubscription.h"
 
 namespace engine {
 class AudioSource;
 }
 
 namespace game {
-
-class MetronomeManager;
 
 // Plays its source's clip from the start on every beat while enabled, at the player's linear
 // sound volume.
@@ -23,8 +21,7 @@ public:
 private:
     void OnBeat();
 
-    engine::Ref<MetronomeManager> subscribedTo_;
-    engine::EventToken token_ = 0;
+    BeatSubscription beat_;
 };
 
 }  // namespace game

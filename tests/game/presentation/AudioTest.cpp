@@ -11,7 +11,10 @@
 #include "engine/ui/Button.h"
 #include "game/core/GameDifficultyManager.h"
 #include "game/core/GameSessionManager.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/BeatAnimationTrigger.h"
 #include "game/presentation/MetronomeManager.h"
 #include "game/presentation/MusicTransitionManager.h"
 #include "game/presentation/SoundPlayer.h"
@@ -137,6 +140,44 @@ TEST(BeatClockTest, PlayAgainResetsTheTempoAtOnceAndTheMultiplierTakesOverNextFr
     EXPECT_FLOAT_EQ(Music().menuSource->pitch, 1.0f);
     s.Frame();
     EXPECT_FLOAT_EQ(m.bpm, 240.0f);
+}
+
+TEST(BeatClockTest, ListenersEnabledBeforeTheMetronomeHearNothingAndOutliveIt) {
+    engine::Engine engine;
+    engine::AudioSystemOptions options;
+    options.mode = engine::AudioDeviceMode::Null;
+    engine.AddSystem<engine::AudioSystem>(options);
+    auto controller = std::make_shared<engine::AnimatorController>("Beat");
+    controller->AddState("Idle", nullptr).AddTrigger("BeatTrigger");
+    engine::Animator* early = nullptr;
+    engine::Animator* late = nullptr;
+    engine::GameObject* clock = nullptr;
+    engine::GameObject* lateObject = nullptr;
+    engine.LoadScene([&](engine::Scene& scene) {
+        auto listener = [&](const char* name) {
+            engine::GameObject* go = scene.CreateGameObject(name);
+            auto* animator = go->AddComponent<engine::Animator>();
+            animator->runtimeAnimatorController = controller;
+            go->AddComponent<BeatAnimationTrigger>();
+            return animator;
+        };
+        early = listener("Early");
+        clock = scene.CreateGameObject("Metronome");
+        clock->AddComponent<MetronomeManager>();
+        late = listener("Late");
+        lateObject = late->gameObject();
+    });
+    engine.Step(kFrame);
+    EXPECT_EQ(MetronomeManager::Instance->OnBeat.Count(), 1u) << "only the listener enabled after the metronome";
+    EXPECT_TRUE(late->IsTriggerSet("BeatTrigger")) << "the first beat comes with the metronome's start";
+    EXPECT_FALSE(early->IsTriggerSet("BeatTrigger"));
+
+    engine::Destroy(clock);
+    engine.Step(kFrame);
+    ASSERT_FALSE(MetronomeManager::Instance);
+    lateObject->SetActive(false);  // the unsubscription is skipped; nothing breaks
+    lateObject->SetActive(true);
+    engine.Step(kFrame);
 }
 
 // ---- Music states ----
