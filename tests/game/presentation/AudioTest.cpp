@@ -383,8 +383,11 @@ TEST(InterfaceSoundTest, ButtonsAndTypesPlayTheirClipOnTheInterfaceGroup) {
                           UISoundType::ButtonExtra})
         EXPECT_TRUE(ui.soundDict[t]) << static_cast<int>(t);
 
+    // Pressed as a player would, once the opening has shown it.
+    for (int i = 0; i < 600 && !s.Shown("StartButton"); ++i) s.Frame();
+    s.Run(0.5);
     EXPECT_FALSE(ui.audioSource->isPlaying());
-    s.ButtonNamed("StartButton")->onClick.Invoke();
+    s.PressStart();
     s.Frame();
     EXPECT_TRUE(ui.audioSource->isPlaying()) << "the start press clicks";
     s.Run(0.5);
