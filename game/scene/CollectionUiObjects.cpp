@@ -49,6 +49,7 @@ const Color kInk(0.32f, 0.2f, 0.1f, 1.0f);
 const Color kCream(1.0f, 0.97f, 0.9f, 0.98f);
 const Color kYolk(1.0f, 0.75f, 0.1f, 1.0f);
 const Color kOrange(0.98f, 0.6f, 0.15f, 1.0f);
+const Color kStage(0.95f, 0.85f, 0.6f, 1.0f);  // the close-up camera's sky
 
 engine::Image* Dot(Scene& scene, Transform* parent, const std::string& name, Vector2 position, float diameter,
                    const Color& color) {
@@ -66,7 +67,7 @@ engine::RectTransform* EntryPanel(Scene& scene, Transform* entry, const std::str
     engine::RectTransform* rt = engine::RectTransform::Create(scene, name, entry);
     rt->StretchToParent();
     Dot(scene, rt->transform(), "YolkIcon", Vector2(40, -62), 44, kYolk);
-    engine::Text* amount = UiKit::Label(scene, rt->transform(), "text_highScore", "0", 46, Vector2(120, -62),
+    engine::Text* amount = UiKit::Label(scene, rt->transform(), "text_highScore", "0", 46, Vector2(140, -62),
                                         Vector2(140, 60), kInk);
     amount->SetAlignment(engine::HorizontalAlignment::Left, engine::VerticalAlignment::Middle);
     return rt;
@@ -121,7 +122,7 @@ void BuildList(Scene& scene, Transform* canvas, Transform* menus, AnimalManager&
     UiKit::Label(scene, panel, "BestScoreLabel", "Best score", 48, Vector2(-120, 655), Vector2(440, 70), kInk,
                  "BestScore");
     Dot(scene, panel, "BestYolk", Vector2(150, 655), 50, kYolk);
-    engine::Text* best = UiKit::Label(scene, panel, "BestScoreText", "0", 58, Vector2(270, 655), Vector2(200, 80), kInk);
+    engine::Text* best = UiKit::Label(scene, panel, "BestScoreText", "0", 58, Vector2(285, 655), Vector2(200, 80), kInk);
     best->SetAlignment(engine::HorizontalAlignment::Left, engine::VerticalAlignment::Middle);
     auto* listUi = panel->gameObject()->AddComponent<AnimalMenuUIManager>();
     listUi->highScoreText = best;
@@ -188,7 +189,7 @@ GameObject* BuildStage(Scene& scene, const AnimalObjects::Species& species, cons
     camera->fieldOfView = 32.0f;
     camera->farClipPlane = 60.0f;
     camera->clearFlags = engine::CameraClearFlags::SolidColor;
-    camera->backgroundColor = Color(0.7f, 0.87f, 0.96f, 1.0f);
+    camera->backgroundColor = kStage;
     camera->targetTexture = picture;
     camera->SetAspect(1.0f);
     stage->SetActive(false);
@@ -202,7 +203,8 @@ void BuildCloseUp(Scene& scene, Transform* canvas, Transform* menus, AnimalManag
 
     auto picture = std::make_shared<engine::RenderTexture>(512, 512, 24);
     picture->name = "CloseUpTexture";
-    Dot(scene, panel, "ModelStage", Vector2(0, 190), 780, Color(0.95f, 0.85f, 0.6f, 1.0f));
+    UiKit::Rounded(scene, panel, "ModelFrame", Vector2(0, 190), Vector2(680, 680), Color(0.62f, 0.42f, 0.2f, 1.0f), 48.0f)
+        ->raycastTarget = false;
     engine::RectTransform* view = UiKit::Element(scene, panel, "ModelView", Vector2(0.5f), Vector2(0, 190), Vector2(640));
     auto* raw = view->gameObject()->AddComponent<engine::RawImage>();
     raw->texture = picture;

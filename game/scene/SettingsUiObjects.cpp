@@ -138,23 +138,22 @@ T* SceneComponent() {
 }
 
 void BuildMoreControls(Scene& scene, Transform* more) {
-    engine::Button* privacy = ServiceButton(
-        scene, more, "PrivacyOptionsButton", "PrivacyOptions", "Privacy options", Vector2(0, 45), Vector2(640, 110), kBlue,
-        [] { if (AdConsentManager::Instance) AdConsentManager::Instance->ShowPrivacyOptionsForm(); },
-        "AdConsentManager.ShowPrivacyOptionsForm");
-    if (auto* consent = scene.FindObjectOfType<AdConsentManager>(true); consent && !consent->privacyButton)
-        consent->privacyButton = privacy;
-    ServiceButton(scene, more, "FAQButton", "FAQ", "FAQ", Vector2(-165, -75), Vector2(310, 110), kBlue,
+    // The consent manager takes this button as its privacy button when the services are built.
+    ServiceButton(scene, more, "PrivacyOptionsButton", "PrivacyOptions", "Privacy options", Vector2(0, 40),
+                  Vector2(640, 100), kBlue,
+                  [] { if (AdConsentManager::Instance) AdConsentManager::Instance->ShowPrivacyOptionsForm(); },
+                  "AdConsentManager.ShowPrivacyOptionsForm");
+    ServiceButton(scene, more, "FAQButton", "FAQ", "FAQ", Vector2(-165, -85), Vector2(310, 100), kBlue,
                   [] { if (auto* desk = SceneComponent<SupportDeskManager>()) desk->ShowFAQs(); }, "SupportDeskManager.ShowFAQs");
-    ServiceButton(scene, more, "ContactUsButton", "ContactUs", "Contact us", Vector2(165, -75), Vector2(310, 110), kBlue,
+    ServiceButton(scene, more, "ContactUsButton", "ContactUs", "Contact us", Vector2(165, -85), Vector2(310, 100), kBlue,
                   [] { if (auto* desk = SceneComponent<SupportDeskManager>()) desk->StartConversation(); },
                   "SupportDeskManager.StartConversation");
     engine::Button* share = ServiceButton(
-        scene, more, "ShareButton", "Share", "Share", Vector2(-165, -195), Vector2(310, 110), kGreen,
+        scene, more, "ShareButton", "Share", "Share", Vector2(-165, -210), Vector2(310, 100), kGreen,
         [] { if (ShareManager::Instance) ShareManager::Instance->ShareTestMessage(); }, "ShareManager.ShareTestMessage");
     share->gameObject()->AddComponent<ShareButtonEventLogger>();
     // The review runs on the review manager itself, which outlives the popup.
-    ServiceButton(scene, more, "RateUsButton", "RateUs", "Rate us", Vector2(165, -195), Vector2(310, 110), kGreen,
+    ServiceButton(scene, more, "RateUsButton", "RateUs", "Rate us", Vector2(165, -210), Vector2(310, 100), kGreen,
                   [] {
                       if (ReviewManager* review = ReviewManager::Instance.get()) review->StartCoroutine(review->RequestReview());
                   },
@@ -188,6 +187,9 @@ Transform* SettingsUiObjects::Build(Scene& scene, Transform* managers) {
         panel->highQualityButton =
             UiKit::MakeButton(scene, g, "QualityHighButton", "High", Vector2(170, 120), Vector2(300, 110), kChoice, "QualityHigh");
         languageMenu = UiKit::Element(scene, g, "LanguageMenu", Vector2(0.5f), Vector2(0, -110), Vector2(860, 300))->transform();
+        // Under the menu's light caption and its white box, which the localisation puts on top.
+        UiKit::Rounded(scene, languageMenu, "LanguageBackdrop", Vector2(0, 55), Vector2(780, 280), kBrown, 40.0f)
+            ->raycastTarget = false;
         // Authored on, as the defaults of a player who has accepted the terms: a start with those
         // settings then runs no handler.
         panel->vibrationToggle = Switch(scene, g, "VibrationToggle", "Vibration", "Vibration", -255);
