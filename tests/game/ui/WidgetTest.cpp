@@ -2,18 +2,26 @@
 
 #include <functional>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/math/Quat.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/core/ReleaseController.h"
+#include "game/presentation/UIAudioManager.h"
+#include "game/scene/AudioObjects.h"
 #include "game/ui/ButtonPressAnimation.h"
 #include "game/ui/GestureHelper.h"
 #include "game/ui/SliderHandleRotation.h"
 #include "game/ui/SmartUIButton.h"
+#include "game/ui/UIButtonSound.h"
+#include "game/ui/UIToggleSound.h"
 #include "game/ui/VersionDisplay.h"
 #include "tests/support/LogCapture.h"
 
@@ -160,6 +168,40 @@ TEST(VersionDisplayTest, DevelopmentBuildsSayDev) {
     Bare b([](engine::Scene& s) { s.CreateGameObject("Version")->AddComponent<VersionDisplay>(); });
     b.engine.Step(1.0 / 60);
     EXPECT_TRUE(log.Contains("[VersionDisplay] Version Text is not assigned!"));
+}
+
+// A button's click and every change of a toggle play the sound type set on their component; a type
+// the interface has no clip for plays nothing.
+TEST(InterfaceSoundComponentsTest, ClicksAndToggleChangesPlayTheirSound) {
+    for (const bool toggleCase : {false, true}) {
+        for (const UISoundType type : {UISoundType::ButtonClick, UISoundType::ButtonExtra}) {
+            engine::Engine engine;
+            engine::AudioSystemOptions options;
+            options.mode = engine::AudioDeviceMode::Null;
+            engine.AddSystem<engine::AudioSystem>(options);
+            UIAudioManager* ui = nullptr;
+            engine::Button* button = nullptr;
+            engine::Toggle* toggle = nullptr;
+            engine.LoadScene([&](engine::Scene& s) {
+                ui = s.CreateGameObject("UIAudioManager")->AddComponent<UIAudioManager>();
+                ui->soundEntries = {{UISoundType::ButtonExtra, AudioObjects::Clip("ui_extra")}};
+                engine::GameObject* go = engine::RectTransform::Create(s, "Control", nullptr)->gameObject();
+                if (toggleCase) {
+                    toggle = go->AddComponent<engine::Toggle>();
+                    go->AddComponent<UIToggleSound>()->soundType = type;
+                } else {
+                    button = go->AddComponent<engine::Button>();
+                    go->AddComponent<UIButtonSound>()->soundType = type;
+                }
+            });
+            engine.Step(1.0 / 60);
+            if (toggleCase) toggle->SetIsOn(true);
+            else button->Press();
+            engine.Step(1.0 / 60);
+            EXPECT_EQ(ui->audioSource->isPlaying(), type == UISoundType::ButtonExtra)
+                << (toggleCase ? "toggle " : "button ") << static_cast<int>(type);
+        }
+    }
 }
 
 }  // namespace
