@@ -292,6 +292,12 @@ TEST(PlayAgainTest, RatingPromptOncePerCount) {
     double p0 = EndAndPlayAgain(s);
     s.RunUntil(p0, 2.2);
     EXPECT_EQ(RatingUIManager::Instance->popupRequests, 1);
+    // The popup pauses the game until the player answers it.
+    RatingUIManager::Instance->RateApp(4);
+    engine::Button* cont = s.ButtonNamed("RatingContinueButton");
+    ASSERT_NE(cont, nullptr);
+    cont->Press();
+    s.Run(0.5);
     p0 = EndAndPlayAgain(s);
     s.RunUntil(p0, 2.2);
     EXPECT_EQ(RatingUIManager::Instance->popupRequests, 1);
