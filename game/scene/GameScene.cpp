@@ -10,6 +10,7 @@
 #include "game/scene/CoreObjects.h"
 #include "game/scene/EffectObjects.h"
 #include "game/scene/LocalizationObjects.h"
+#include "game/scene/MenuUiObjects.h"
 #include "game/scene/Playfield.h"
 #include "game/scene/RunScene.h"
 #include "game/scene/SettingsUiObjects.h"
@@ -41,6 +42,9 @@ void BuildGameScene(engine::Scene& scene) {
 
     // The run: rig and egg, cameras, menu, HUD and end screens, and the managers a run calls.
     const RunScene::Refs run = RunScene::Build(scene, managers->transform());
+
+    // Pause panel, settings popup, terms popup, reset dialog, splash and intro overlay.
+    MenuUiObjects::Build(scene, managers->transform());
 
     // The field around the run camera, its pick-ups, the menu pieces and the starting objects.
     PlayfieldOptions options;

@@ -387,18 +387,21 @@ MenuUiObjects::Refs MenuUiObjects::Build(Scene& scene, Transform* managers) {
         return refs;
     }
     refs.terms = Manager(scene, managers, "GDPRUIManager")->AddComponent<GDPRUIManager>();
-    refs.splash = Manager(scene, managers, "SplashSequence")->AddComponent<SplashSequence>();
     refs.resetData = Manager(scene, managers, "ResetDataUIManager")->AddComponent<ResetDataUIManager>();
 
     BuildPauseAndSettings(scene, canvas->transform(), refs);
     BuildMorePage(scene, refs);
     BuildTerms(scene, *refs.terms);
-    BuildIntro(scene);
-    BuildSplash(scene, *refs.splash);
+    return refs;
+}
 
+SplashSequence* MenuUiObjects::BuildOpening(Scene& scene, Transform* managers) {
+    auto* splash = Manager(scene, managers, "SplashSequence")->AddComponent<SplashSequence>();
+    BuildIntro(scene);
+    BuildSplash(scene, *splash);
     // The start button waits for the terms popup.
     if (GameObject* start = scene.FindIncludingInactive("StartButton")) start->SetActive(false);
-    return refs;
+    return splash;
 }
 
 }  // namespace game

@@ -16,9 +16,9 @@ class SplashSequence;
 // The menu layer of the game scene: the pause panel's background and settings button, the
 // settings popup with its tab strip, three pages ("SettingsPage_Game", "SettingsPage_Audio",
 // "SettingsPage_More"), its close button and version text, the reset-data dialog, the terms popup
-// with its link confirmation, the splash and the intro overlay. Call it after the run is built:
-// it finds the run's canvas, pause objects and start button by name. The start button stays
-// hidden until the terms popup hands over.
+// with its link confirmation. Call Build after the run is built: it finds the run's canvas and
+// pause objects by name. BuildOpening adds the splash and the intro overlay that open the game:
+// the start button is hidden from then until the terms popup hands over.
 class MenuUiObjects {
 public:
     struct Refs {
@@ -35,6 +35,7 @@ public:
     };
 
     static Refs Build(engine::Scene& scene, engine::Transform* managers);
+    static SplashSequence* BuildOpening(engine::Scene& scene, engine::Transform* managers);
 };
 
 }  // namespace game

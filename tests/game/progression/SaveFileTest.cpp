@@ -219,6 +219,7 @@ TEST(SaveFileTest, RatingPromptKeysAreOneAndOutliveTheRecord) {
 TEST(SaveFileTest, ResetStartsProgressOverKeepsSettingsAndReloadsTheScene) {
     RunTestScene s;
     SaveManager* save = SaveManager::Instance.get();
+    const auto saveId = save->GetInstanceID();
     SaveData& d = save->currentSaveData;
     d.settings.language = "de";
     d.settings.musicVolume = 0.3f;
@@ -242,7 +243,8 @@ TEST(SaveFileTest, ResetStartsProgressOverKeepsSettingsAndReloadsTheScene) {
     s.Frame();  // the reload happens at the end of the frame
 
     ASSERT_TRUE(SaveManager::Instance);
-    EXPECT_NE(SaveManager::Instance.get(), save) << "a new scene";
+    // By id: the new manager may well sit at the old one's address.
+    EXPECT_NE(SaveManager::Instance->GetInstanceID(), saveId) << "a new scene";
     const SaveData& r = SaveManager::Instance->currentSaveData;
     EXPECT_EQ(r.settings.language, "de");
     EXPECT_FLOAT_EQ(r.settings.musicVolume, 0.3f);

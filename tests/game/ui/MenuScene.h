@@ -173,5 +173,6 @@ private:
         session->gameStartButton = start->gameObject();
 
         refs = game::MenuUiObjects::Build(s, managers->transform());
+        refs.splash = game::MenuUiObjects::BuildOpening(s, managers->transform());
     }
 };

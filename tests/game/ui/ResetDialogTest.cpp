@@ -59,7 +59,7 @@ TEST(ResetDialogTest, OnlyTheExactWordResets) {
 
 TEST(ResetDialogTest, TheWordWithSpacesClearsTheSaveKeepsSettingsAndReloads) {
     Dialog d;
-    ResetDataUIManager* before = &d.Reset();
+    const auto before = d.Reset().GetInstanceID();
     ASSERT_TRUE(d.s.Paused()) << "the settings popup paused the game";
     d.Field().SetText("  RESET \t");
     d.s.Click("ConfirmResetButton");
@@ -70,7 +70,7 @@ TEST(ResetDialogTest, TheWordWithSpacesClearsTheSaveKeepsSettingsAndReloads) {
     EXPECT_TRUE(saved["settings"]["GDPRConsent"].get<bool>());
     d.s.Frame();
     ASSERT_TRUE(ResetDataUIManager::Instance);
-    EXPECT_NE(ResetDataUIManager::Instance.get(), before) << "the scene was built again";
+    EXPECT_NE(ResetDataUIManager::Instance->GetInstanceID(), before) << "the scene was built again";
     EXPECT_EQ(SaveManager::Instance->currentSaveData.highestScoreEver, 0);
     EXPECT_FALSE(d.s.Shown("SettingsPopup"));
 }
