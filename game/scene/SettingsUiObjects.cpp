@@ -196,6 +196,14 @@ Transform* SettingsUiObjects::Build(Scene& scene, Transform* managers) {
         panel->GDPRConsentToggle = Switch(scene, g, "TermsAcceptedToggle", "TermsAccepted", "Terms accepted", -375);
         panel->vibrationToggle->SetIsOnWithoutNotify(true);
         panel->GDPRConsentToggle->SetIsOnWithoutNotify(true);
+        // The panel read the saved terms flag when the game started, before a first-time player
+        // accepted them; the switch shows the acceptance from then on.
+        if (GameObject* accept = scene.FindIncludingInactive("AcceptButton"))
+            if (auto* acceptButton = accept->GetComponent<engine::Button>()) {
+                engine::Ref<engine::Toggle> terms = panel->GDPRConsentToggle;
+                acceptButton->onClick.AddPersistentListener([terms] { if (terms) terms->SetIsOnWithoutNotify(true); },
+                                                            "TermsAcceptedToggle.SetIsOnWithoutNotify(true)");
+            }
     }
     if (audio) {
         panel->musicVolumeSlider = Volume(scene, audio->transform(), "MusicVolumeSlider", "Music", "Music", 190);

@@ -250,4 +250,16 @@ TEST(SettingsPanelRunTest, SavedLowQualityReachesTheSunAtStart) {
     EXPECT_EQ(s.Find("Sun")->GetComponent<engine::Light>()->shadows, engine::LightShadows::Hard);
 }
 
+// A first-time player accepts the terms after the panel read the save: its switch shows it.
+TEST(SettingsPanelRunTest, TheTermsSwitchFollowsTheAcceptance) {
+    RunTestScene s;
+    ASSERT_NE(s.Find("TermsAcceptedToggle"), nullptr);
+    ASSERT_NE(s.ButtonNamed("AcceptButton"), nullptr);
+    engine::Toggle* terms = s.Find("TermsAcceptedToggle")->GetComponent<engine::Toggle>();
+    EXPECT_FALSE(terms->isOn()) << "not accepted yet";
+    // The terms popup's accept, however the popup came up.
+    s.ButtonNamed("AcceptButton")->onClick.Invoke();
+    EXPECT_TRUE(terms->isOn());
+}
+
 }  // namespace
