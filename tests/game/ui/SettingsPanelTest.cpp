@@ -250,6 +250,32 @@ TEST(SettingsPanelRunTest, SavedLowQualityReachesTheSunAtStart) {
     EXPECT_EQ(s.Find("Sun")->GetComponent<engine::Light>()->shadows, engine::LightShadows::Hard);
 }
 
+// The settings popup of the real scene: its controls reach the steering, the sun, the mixer and
+// the vibration, and the file keeps them.
+TEST(SettingsPanelRunTest, ThePopupsControlsReachWhatTheyChange) {
+    RunTestScene s;
+    uitest::RestartWithSettings(s);
+    ASSERT_NE(s.ButtonNamed("TiltButton"), nullptr);
+    s.ButtonNamed("SettingsButton_MainMenu")->Press();
+    for (int i = 0; i < 30; ++i) s.Frame();
+    ASSERT_TRUE(s.Shown("TiltButton"));
+    s.ButtonNamed("TiltButton")->Press();
+    s.ButtonNamed("QualityLowButton")->Press();
+    s.Find("VibrationToggle")->GetComponent<engine::Toggle>()->SetIsOn(false);
+    s.Find("MusicVolumeSlider")->GetComponent<engine::Slider>()->SetValue(0.5f);
+    EXPECT_TRUE(SmoothSwipeRotation::Instance->useGyro);
+    EXPECT_EQ(s.Find("Sun")->GetComponent<engine::Light>()->shadows, engine::LightShadows::None);
+    EXPECT_FALSE(VibrationManager::Instance->vibrationEnabled);
+    float music = 0.0f;
+    ASSERT_TRUE(AudioManager::Instance->audioMixer->GetFloat("Volume_Music", music));
+    EXPECT_NEAR(music, -6.0206f, 1e-3f);
+    const SettingsData& saved = SaveManager::Instance->currentSaveData.settings;
+    EXPECT_TRUE(saved.useGyro);
+    EXPECT_FALSE(saved.useHighQuality);
+    EXPECT_FALSE(saved.vibrationEnabled);
+    EXPECT_FLOAT_EQ(saved.musicVolume, 0.5f);
+}
+
 // A first-time player accepts the terms after the panel read the save: its switch shows it.
 TEST(SettingsPanelRunTest, TheTermsSwitchFollowsTheAcceptance) {
     RunTestScene s;
