@@ -43,7 +43,7 @@ void BuildGameScene(engine::Scene& scene) {
     // The run: rig and egg, cameras, menu, HUD and end screens, and the managers a run calls.
     const RunScene::Refs run = RunScene::Build(scene, managers->transform());
 
-    // Pause panel, settings popup, terms popup, reset dialog, splash and intro overlay.
+    // Pause background and settings button, settings popup, terms popup, reset dialog.
     MenuUiObjects::Build(scene, managers->transform());
 
     // The field around the run camera, its pick-ups, the menu pieces and the starting objects.

@@ -116,11 +116,12 @@ engine::Canvas* OwnCanvas(Scene& scene, const std::string& name, int sortingOrde
 }
 
 // An egg with its yolk showing through, as on the podium and the HUD.
-engine::RectTransform* EggBadge(Scene& scene, Transform* parent, const std::string& name, Vector2 position, float size) {
+engine::RectTransform* EggBadge(Scene& scene, Transform* parent, const std::string& name, Vector2 position, float size,
+                               const Color& shellColor = kShell) {
     engine::RectTransform* rt = Element(scene, parent, name, position, Vector2(size, size * 1.3f));
     auto* shell = rt->gameObject()->AddComponent<engine::Image>();
     shell->sprite = engine::SpriteShapes::Circle(static_cast<int>(size));
-    shell->color = kShell;
+    shell->color = shellColor;
     shell->raycastTarget = false;
     engine::RectTransform* yolk = Element(scene, rt->transform(), "Yolk", Vector2(0, -size * 0.1f),
                                           Vector2(size * 0.45f, size * 0.45f));
@@ -313,7 +314,7 @@ void BuildTerms(Scene& scene, GDPRUIManager& terms) {
     bg->gameObject()->SetActive(false);
 
     engine::RectTransform* main = Card(scene, root, "TermsPopup", Vector2(0, 0), Vector2(920, 1060));
-    EggBadge(scene, main->transform(), "TermsEgg", Vector2(0, 390), 150);
+    EggBadge(scene, main->transform(), "TermsEgg", Vector2(0, 390), 150, kStraw);
     engine::RectTransform* textRt = Element(scene, main->transform(), "TermsText", Vector2(0, 20), Vector2(800, 520));
     auto* text = textRt->gameObject()->AddComponent<engine::Text>();
     text->SetFontSize(54);
