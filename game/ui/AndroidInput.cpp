@@ -26,7 +26,21 @@ AndroidInput::AndroidInput(std::string_view json) : asset_(engine::InputActionAs
     m_UI_Back = m_UI->FindAction("Back", true);
 }
 
+void AndroidInput::ListenForBack(std::function<void()> onBack) {
+    if (backListener_ || !m_UI_Back) return;
+    Enable();
+    backListener_ = m_UI_Back->performed.Subscribe([onBack = std::move(onBack)](const CallbackContext&) { onBack(); });
+}
+
+void AndroidInput::StopListening() {
+    if (!backListener_) return;
+    m_UI_Back->performed.Unsubscribe(*backListener_);
+    backListener_.reset();
+    Disable();
+}
+
 void AndroidInput::Dispose() {
+    backListener_.reset();
     registrations_.clear();
     m_UIActionsCallbackInterfaces.clear();
     m_UI = nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,6 +88,11 @@ public:
 
     UIActions UI() { return UIActions(*this); }
 
+    // What a user does in its enable callback: enables the actions and calls onBack on every
+    // performed Back, once however often it is called. StopListening undoes both.
+    void ListenForBack(std::function<void()> onBack);
+    void StopListening();
+
     // The description as shipped, or nullopt when the file cannot be read.
     static std::optional<std::string> LoadDescription();
 
@@ -101,6 +107,7 @@ private:
     std::vector<IUIActions*> m_UIActionsCallbackInterfaces;
     std::vector<Registration> registrations_;
     engine::InputAction* m_UI_Back = nullptr;
+    std::optional<engine::EventToken> backListener_;
 };
 
 }  // namespace game

@@ -22,15 +22,6 @@ namespace game {
 namespace {
 constexpr const char* kCaller = "GDPRUIManager";
 
-void SetPaused(bool paused) {
-    TimeManager* time = TimeManager::Instance.get();
-    if (!time) {
-        CustomLogger::Log(kCaller, "TimeManager not found; the game is not paused or resumed.");
-        return;
-    }
-    if (paused) time->PauseGame();
-    else time->ResumeGame();
-}
 
 void EnableStart() {
     if (GameSessionManager::Instance) GameSessionManager::Instance->EnableGameStartButton();
@@ -64,20 +55,13 @@ void GDPRUIManager::Awake() {
 }
 
 void GDPRUIManager::OnEnable() {
-    if (!inputActions || backSubscribed) return;
-    inputActions->Enable();
+    if (!inputActions) return;
     engine::Ref<GDPRUIManager> self(this);
-    backToken = inputActions->UI().Back().performed.Subscribe([self](const AndroidInput::CallbackContext&) {
-        if (self) self->HandleBackButton();
-    });
-    backSubscribed = true;
+    inputActions->ListenForBack([self] { if (self) self->HandleBackButton(); });
 }
 
 void GDPRUIManager::OnDisable() {
-    if (!inputActions || !backSubscribed) return;
-    inputActions->UI().Back().performed.Unsubscribe(backToken);
-    backSubscribed = false;
-    inputActions->Disable();
+    if (inputActions) inputActions->StopListening();
 }
 
 void GDPRUIManager::UpdateGDPRLinksByLanguage() {
@@ -124,7 +108,7 @@ void GDPRUIManager::CheckAndShowGDPRPopup() {
     confirmPopup->SetActive(false);
     bgCanvas->alpha = 0.0f;
     bgCanvas->gameObject()->SetActive(false);
-    SetPaused(true);
+    TimeManager::SetPaused(true, kCaller);
     OpenPopup(mainPopup.get());
 }
 
@@ -143,7 +127,7 @@ void GDPRUIManager::OnLinkTappedAt(const engine::Vector2& screenPoint) {
 }
 
 void GDPRUIManager::OnAccept() {
-    SetPaused(false);
+    TimeManager::SetPaused(false, kCaller);
     EnableStart();
     if (SaveManager* save = SaveManager::Instance.get()) {
         save->currentSaveData.settings.GDPRConsent = true;

@@ -71,8 +71,6 @@ private:
     bool AnyPopupActive() const;
 
     std::unique_ptr<AndroidInput> inputActions;
-    engine::EventToken backToken = 0;
-    bool backSubscribed = false;
     std::string activeLink;
 };
 

@@ -15,15 +15,6 @@ namespace game {
 namespace {
 constexpr const char* kCaller = "PauseMenuManager";
 
-void SetPaused(bool paused) {
-    TimeManager* time = TimeManager::Instance.get();
-    if (!time) {
-        CustomLogger::Log(kCaller, "TimeManager not found; the game is not paused or resumed.");
-        return;
-    }
-    if (paused) time->PauseGame();
-    else time->ResumeGame();
-}
 }  // namespace
 
 PauseMenuManager::PauseMenuManager() = default;
@@ -43,20 +34,13 @@ void PauseMenuManager::Awake() {
 }
 
 void PauseMenuManager::OnEnable() {
-    if (!inputActions || backSubscribed) return;
-    inputActions->Enable();
+    if (!inputActions) return;
     engine::Ref<PauseMenuManager> self(this);
-    backToken = inputActions->UI().Back().performed.Subscribe([self](const AndroidInput::CallbackContext&) {
-        if (self) self->HandleBackButton();
-    });
-    backSubscribed = true;
+    inputActions->ListenForBack([self] { if (self) self->HandleBackButton(); });
 }
 
 void PauseMenuManager::OnDisable() {
-    if (!inputActions || !backSubscribed) return;
-    inputActions->UI().Back().performed.Unsubscribe(backToken);
-    backSubscribed = false;
-    inputActions->Disable();
+    if (inputActions) inputActions->StopListening();
 }
 
 void PauseMenuManager::Start() {
@@ -130,7 +114,7 @@ void PauseMenuManager::OnSettingsButtonClicked_MainMenu() {
         bgPauseMenu->gameObject()->SetActive(true);
         FadeBackground(1.0f, false);
     }
-    SetPaused(true);
+    TimeManager::SetPaused(true, kCaller);
 }
 
 void PauseMenuManager::OnCloseButtonClicked() {
@@ -154,7 +138,7 @@ void PauseMenuManager::OnCloseButtonClicked() {
                 Show(closeButton, false);
                 Show(versionText, false);
             }
-            SetPaused(false);
+            TimeManager::SetPaused(false, kCaller);
             break;
         case PauseMenuState::None:
             break;
@@ -174,7 +158,7 @@ void PauseMenuManager::OnPauseButtonClicked_Gameplay() {
             Show(self->pauseButton, false);
         });
     }
-    SetPaused(true);
+    TimeManager::SetPaused(true, kCaller);
 }
 
 void PauseMenuManager::OnSettingsButtonClicked_Gameplay() {
@@ -193,7 +177,7 @@ void PauseMenuManager::OnResumeButtonClicked_Gameplay() {
     Show(settingsButton_Gameplay, false);
     if (bgPauseMenu) FadeBackground(0.0f, true);
     else CustomLogger::Log(kCaller, "The pause background is not set on " + gameObject()->name() + ".");
-    SetPaused(false);
+    TimeManager::SetPaused(false, kCaller);
 }
 
 void PauseMenuManager::HandleBackButton() {

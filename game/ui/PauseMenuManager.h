@@ -66,8 +66,6 @@ private:
     void FadeBackground(float end, bool hideAfter, std::function<void()> onComplete = {});
 
     std::unique_ptr<AndroidInput> inputActions;
-    engine::EventToken backToken = 0;
-    bool backSubscribed = false;
     bool isSettingsOverlayActive = false;
 };
 

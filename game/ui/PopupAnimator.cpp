@@ -10,15 +10,6 @@ namespace game {
 namespace {
 constexpr const char* kCaller = "PopupAnimator";
 
-void SetPaused(bool paused) {
-    TimeManager* time = TimeManager::Instance.get();
-    if (!time) {
-        CustomLogger::Log(kCaller, "TimeManager not found; the game is not paused or resumed.");
-        return;
-    }
-    if (paused) time->PauseGame();
-    else time->ResumeGame();
-}
 }  // namespace
 
 bool PopupAnimator::HasParts() const {
@@ -30,13 +21,13 @@ bool PopupAnimator::HasParts() const {
 void PopupAnimator::OpenPopup() {
     if (!HasParts()) return;
     StartCoroutine(PopupAnimation::Open(this, popupObject, bgCanvas, fadeDuration, PopupAnimation::Form::Sequential,
-                                        [] { SetPaused(true); }));
+                                        [] { TimeManager::SetPaused(true, kCaller); }));
 }
 
 void PopupAnimator::ClosePopup() {
     if (!HasParts()) return;
     StartCoroutine(PopupAnimation::Close(this, popupObject, bgCanvas, fadeDuration, {},
-                                         PopupAnimation::Form::Sequential, {}, [] { SetPaused(false); }));
+                                         PopupAnimation::Form::Sequential, {}, [] { TimeManager::SetPaused(false, kCaller); }));
 }
 
 }  // namespace game

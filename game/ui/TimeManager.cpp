@@ -9,6 +9,16 @@ namespace game {
 
 void TimeManager::Awake() { engine::ClaimSingletonIfEmpty(Instance, this); }
 
+void TimeManager::SetPaused(bool paused, const std::string& caller) {
+    TimeManager* time = Instance.get();
+    if (!time) {
+        CustomLogger::Log(caller, "TimeManager not found; the game is not paused or resumed.");
+        return;
+    }
+    if (paused) time->PauseGame();
+    else time->ResumeGame();
+}
+
 void TimeManager::PauseGame() {
     engine::Time::SetTimeScale(0.0f);
     isPaused = true;

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Component.h"
 
 namespace game {
@@ -13,6 +15,9 @@ public:
     void PauseGame();
     void ResumeGame();
     bool IsPaused() const { return isPaused; }
+
+    // Pauses or resumes through the instance; without one, a line naming the caller.
+    static void SetPaused(bool paused, const std::string& caller);
 
 private:
     float originalTimeScale = 1.0f;
