@@ -6,7 +6,7 @@
 #include "engine/math/Types.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/RaycastHit.h"
-#include "engine/render/Ray.h"
+#include "engine/math/Ray.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
-#include "engine/render/Ray.h"
-#include "engine/render/Rect.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Rect.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/render/Rect.h"
+#include "engine/math/Rect.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/math/Types.h"
-#include "engine/render/Ray.h"
-#include "engine/render/Rect.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Rect.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/math/Types.h"
-#include "engine/render/Rect.h"
+#include "engine/math/Rect.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/Rect.h"
+#include "engine/math/Rect.h"
 #include "engine/ui/UiMeshBuilder.h"
 
 namespace engine {

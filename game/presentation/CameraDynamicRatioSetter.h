@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/render/Rect.h"
+#include "engine/math/Rect.h"
 
 namespace game {
 

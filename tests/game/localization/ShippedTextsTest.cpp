@@ -95,9 +95,11 @@ TEST_F(ShippedTextsTest, InterfaceTableHasEveryLanguageAndEveryText) {
                 EXPECT_NE(cells[c].find("<link=\"terms\">"), std::string::npos) << header[c];
                 EXPECT_NE(cells[c].find("<link=\"privacy\">"), std::string::npos) << header[c];
             }
-        if (cells[0] == "ResetWarning" || cells[0] == "ResetInputError")
-            for (std::size_t c = 1; c < cells.size(); ++c)
+        if (cells[0] == "ResetWarning" || cells[0] == "ResetInputError") {
+            for (std::size_t c = 1; c < cells.size(); ++c) {
                 EXPECT_NE(cells[c].find("RESET"), std::string::npos) << "the word to type stays RESET in " << header[c];
+            }
+        }
     }
     for (const char* key : {"PleaseRead", "ResetWarning", "ResetInputError", "Play", "PlayAgain", "Close", "Language"})
         EXPECT_TRUE(keys.count(key)) << key;

@@ -189,8 +189,9 @@ TEST(CloudFetchTest, ServerErrorsTimeoutsAndRefusedAddressesReportFailure) {
         EXPECT_FALSE(f.data.has_value());
         EXPECT_TRUE(log.Contains(c.logged));
         EXPECT_EQ(service.server.RequestCount("/update_user"), updates) << "no user is created";
-        if (c.fault == Fault::Timeout)
+        if (c.fault == Fault::Timeout) {
             EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1400)) << "the limit ended it";
+        }
         ExpectKeyNeverLogged(log);
     }
 }
@@ -325,9 +326,10 @@ TEST(CloudMergeTest, MergeTable) {
         } else {
             EXPECT_EQ(saves, 0);
         }
-        if (c.bestAfter > c.localBest)
+        if (c.bestAfter > c.localBest) {
             EXPECT_EQ(s.Find("HighscoreText")->GetComponent<engine::TextProperties>()->text(),
                       engine::NumberFormat::General(c.bestAfter));
+        }
         std::vector<int> hatched;
         for (std::size_t i = 0; i < d.animalData.size(); ++i)
             if (d.animalData[i].hatched) hatched.push_back(static_cast<int>(i));

@@ -119,7 +119,9 @@ TEST(RunEndTest, EndScreenTable) {
         s.RunUntil(d0, 4.05);
         EXPECT_TRUE(s.Shown(c.button));
         for (const char* other : {"GamePlayAgainButton", "ButtonOnPlayAgainClicked", "ButtonOpenHighScorePanel"})
-            if (std::string(other) != c.button) EXPECT_FALSE(s.Shown(other)) << other;
+            if (std::string(other) != c.button) {
+                EXPECT_FALSE(s.Shown(other)) << other;
+            }
         EXPECT_EQ(s.Shown("ScorePanel"), c.scorePanel);
         EXPECT_EQ(s.Shown("GameEndContinueSectionNewHatch"), c.hatchPanel);
         EXPECT_EQ(s.Shown("GameEndContinueSectionNewHighScore"), c.bestPanel);
@@ -127,7 +129,9 @@ TEST(RunEndTest, EndScreenTable) {
         EXPECT_TRUE(AudioManager::Instance->sfxPaused) << "effects muted from the end screen";
         EXPECT_FALSE(EggHatchingManager::Instance->GetEggHatched()) << "cleared by the end screen";
         EXPECT_FALSE(s.session().isHighScore);
-        if (c.best) EXPECT_EQ(s.Find("HighscoreText")->GetComponent<engine::TextProperties>()->text(), "20");
+        if (c.best) {
+            EXPECT_EQ(s.Find("HighscoreText")->GetComponent<engine::TextProperties>()->text(), "20");
+        }
 
         if (c.hatch && c.best) {
             ASSERT_NE(EggHatchingManager::Instance->hatchedAnimalObject(), nullptr);

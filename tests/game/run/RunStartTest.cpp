@@ -66,7 +66,9 @@ TEST(RunStartTest, TimelineOfTheRunStart) {
         EXPECT_EQ(r.steering, step.expected.steering) << "at " << step.at;
         EXPECT_EQ(r.running, step.expected.running) << "at " << step.at;
         EXPECT_EQ(r.collider, step.expected.collider) << "at " << step.at;
-        if (step.at > 1.6) EXPECT_EQ(PauseMenuManager::Instance->currentState, PauseMenuManager::PauseMenuState::Gameplay);
+        if (step.at > 1.6) {
+            EXPECT_EQ(PauseMenuManager::Instance->currentState, PauseMenuManager::PauseMenuState::Gameplay);
+        }
         EXPECT_EQ(s.EventCount("game_started"), step.at > 2.6 ? 1 : 0) << "at " << step.at;
     }
     EXPECT_TRUE(s.Shown("ScorePanel"));
