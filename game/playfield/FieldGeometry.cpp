@@ -92,4 +92,11 @@ GroundRect FieldGeometry::WorldGroundRect(const engine::Camera* camera, float ma
     return GroundRect{x0, z0, (maxX + margin) - x0, (maxZ + margin) - z0};
 }
 
+bool FieldGeometry::InsideSafeZone(const engine::Camera* camera, const engine::Vector3& pos, float radius) {
+    if (!camera) return false;
+    const engine::Vector3 c = camera->transform()->position();
+    const float dx = pos.x - c.x, dz = pos.z - c.z;
+    return std::sqrt(dx * dx + dz * dz) < radius;
+}
+
 }  // namespace game

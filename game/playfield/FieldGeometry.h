@@ -38,6 +38,9 @@ public:
     // The camera's footprint on the world axes (the ground points of the four viewport corners)
     // grown by margin on every side.
     static GroundRect WorldGroundRect(const engine::Camera* camera, float margin);
+
+    // True when pos lies within radius of the camera on the ground plane (false without a camera).
+    static bool InsideSafeZone(const engine::Camera* camera, const engine::Vector3& pos, float radius);
 };
 
 }  // namespace game

@@ -184,9 +184,7 @@ engine::Vector3 NewObstacleManager::GetValidSpawnPosition(const GroundRect& spaw
 }
 
 bool NewObstacleManager::IsInsideSafeZone(const engine::Vector3& pos) const {
-    if (!cameraRef) return false;
-    const engine::Vector3 c = cameraRef->transform()->position();
-    return std::hypot(pos.x - c.x, pos.z - c.z) < safeZoneRadius;
+    return FieldGeometry::InsideSafeZone(cameraRef.get(), pos, safeZoneRadius);
 }
 
 engine::Vector3 NewObstacleManager::GetRandomPositionOutsideVisible(const GroundRect& spawnArea,

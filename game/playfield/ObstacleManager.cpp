@@ -315,10 +315,7 @@ engine::Vector3 ObstacleManager::GetRandomPositionInRectLocal(const GroundRect& 
 }
 
 bool ObstacleManager::IsInsideSafeZone(const engine::Vector3& pos) const {
-    if (!cameraRef) return false;
-    const engine::Vector3 c = cameraRef->transform()->position();
-    const float dx = pos.x - c.x, dz = pos.z - c.z;
-    return std::sqrt(dx * dx + dz * dz) < safeZoneRadius;
+    return FieldGeometry::InsideSafeZone(cameraRef.get(), pos, safeZoneRadius);
 }
 
 bool ObstacleManager::SpawnObstacleAtPositionWithGridCheck(const engine::Vector3& position) {

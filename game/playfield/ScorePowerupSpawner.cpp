@@ -127,10 +127,7 @@ engine::Vector3 ScorePowerupSpawner::GetValidSpawnPosition(const GroundRect& spa
 }
 
 bool ScorePowerupSpawner::IsInsideSafeZone(const engine::Vector3& pos) const {
-    if (!cameraRef) return false;
-    const engine::Vector3 c = cameraRef->transform()->position();
-    const float dx = pos.x - c.x, dz = pos.z - c.z;
-    return std::sqrt(dx * dx + dz * dz) < safeZoneRadius;
+    return FieldGeometry::InsideSafeZone(cameraRef.get(), pos, safeZoneRadius);
 }
 
 engine::Vector3 ScorePowerupSpawner::GetRandomPositionOutsideVisible(const GroundRect& spawnArea,
