@@ -1,12 +1,15 @@
-# eggfield_library(<target> [DEPS ...]): a static library of every .cpp in the calling folder
-# (recursively), with the repository root as the include root ("engine/core/Scene.h").
+# eggfield_library(<target> [DEPS ...] [PRIVATE_DEPS ...]): a static library of every .cpp in the
+# calling folder (recursively), with the repository root as the include root
+# ("engine/core/Scene.h"). DEPS are part of the library's interface; PRIVATE_DEPS (the third-party
+# libraries a folder wraps) are linked but their headers stay out of reach of the library's users.
 function(eggfield_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    target_link_libraries(${target} PRIVATE ${ARG_PRIVATE_DEPS})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}")

@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
-#include "engine/net/Sha256.h"
+#include "engine/storage/Sha256.h"
 #include "engine/platform/AppSettings.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"

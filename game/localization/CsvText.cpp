@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/net/Regex.h"
+#include "engine/text/Regex.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/progression/UserIdGenerator.h"
 
-#include "engine/net/Sha256.h"
+#include "engine/storage/Sha256.h"
 #include "engine/platform/AppSettings.h"
 
 namespace game {

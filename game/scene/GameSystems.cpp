@@ -6,7 +6,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/particles/PhysicsParticleCollisions.h"
+#include "engine/bridge/PhysicsParticleCollisions.h"
 #include "engine/ui/UiSystem.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/particles/ParticleSystem.h"
-#include "engine/render/particles/PhysicsParticleCollisions.h"
+#include "engine/bridge/PhysicsParticleCollisions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/net/Regex.h"
+#include "engine/text/Regex.h"
 
-#include "engine/net/RegexCode.h"
+#include "engine/text/RegexCode.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,6 +1,6 @@
-#include "engine/net/RegexMatch.h"
+#include "engine/text/RegexMatch.h"
 
-#include "engine/net/RegexCode.h"
+#include "engine/text/RegexCode.h"
 
 namespace engine {
 

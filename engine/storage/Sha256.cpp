@@ -1,4 +1,4 @@
-#include "engine/net/Sha256.h"
+#include "engine/storage/Sha256.h"
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>

@@ -1,7 +1,7 @@
 #pragma once
 #include <pcre2.h>
 
-#include "engine/net/RegexMatch.h"
+#include "engine/text/RegexMatch.h"
 
 namespace engine {
 

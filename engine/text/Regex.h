@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/net/RegexMatch.h"
+#include "engine/text/RegexMatch.h"
 
 namespace engine {
 
