@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The boundary check must fail on each kind of crossing include and pass on a clean tree.
+set -u
+check="$1"
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+mkdir -p "$tree/engine/core" "$tree/sdk/ads" "$tree/game/run"
+printf '#include "engine/core/Log.h"\n#include <vector>\n' >"$tree/engine/core/Fine.h"
+printf '#include "engine/core/Log.h"\n' >"$tree/sdk/ads/Fine.cpp"
+printf '#include "sdk/ads/Fine.h"\n#include <nlohmann/json.hpp>\n' >"$tree/game/run/Fine.cpp"
+"$check" "$tree" >/dev/null || { echo "a clean tree was refused"; exit 1; }
+
+fail=0
+plant() {  # file, line, expected message
+  printf '%s\n' "$2" >"$tree/$1"
+  out=$("$check" "$tree")
+  if [ $? -ne 1 ] || ! grep -qF "$3" <<<"$out" || ! grep -qF "$1" <<<"$out"; then
+    echo "not refused: $2 in $1 (got: $out)"
+    fail=1
+  fi
+  rm "$tree/$1"
+}
+plant engine/core/Bad.h '#include "game/run/Fine.h"' "engine/ includes game/"
+plant engine/core/Bad.cpp '#include "sdk/ads/Fine.h"' "engine/ includes game/, sdk/"
+plant sdk/ads/Bad.cpp '#include "game/run/Fine.h"' "sdk/ includes game/"
+plant sdk/ads/Bad.h '#include <curl/curl.h>' "sdk/ includes a library"
+plant game/run/Bad.cpp '#include <SDL.h>' "game/ includes a library"
+plant game/run/Bad.h '#include <btBulletDynamicsCommon.h>' "game/ includes a library"
+exit $fail
