@@ -1,6 +1,12 @@
 #include "engine/storage/DataFolder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace engine {
@@ -38,6 +44,27 @@ void DataFolder::SetPath(const std::string& path) {
 
 std::string DataFolder::Combine(const std::string& fileName) {
     return (std::filesystem::path(Path()) / fileName).string();
+}
+
+bool DataFolder::Lock(std::string* error) {
+    // The lock lives on the folder's own open file: the kernel lets it go when the process ends,
+    // however it ends, and no lock file is left behind.
+    const std::string& path = Path();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error) *error = "the data folder " + path + " cannot be opened: " + std::strerror(errno);
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        ::close(fd);
+        if (error) {
+            *error = e == EWOULDBLOCK ? "another copy of the game is already using the data folder " + path
+                                      : "the data folder " + path + " cannot be locked: " + std::strerror(e);
+        }
+        return false;
+    }
+    return true;  // fd stays open for the life of the process
 }
 
 }  // namespace engine

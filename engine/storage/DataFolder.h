@@ -10,6 +10,11 @@ public:
     static const std::string& Path();
     static void SetPath(const std::string& path);  // creates it
     static std::string Combine(const std::string& fileName);
+
+    // Takes an exclusive lock on the folder, held until the process ends, so that two copies of
+    // the game never write the same files. False when another process holds it (or the folder
+    // cannot be opened); error then says why.
+    static bool Lock(std::string* error = nullptr);
 };
 
 }  // namespace engine
