@@ -1,9 +1,11 @@
 #include "engine/input/InputActionAsset.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/input/NameMatch.h"
+#include "engine/storage/JsonText.h"
 
 namespace engine {
 
@@ -33,12 +35,11 @@ InputActionAsset::InputActionAsset(std::string name) : name_(std::move(name)) {}
 InputActionAsset::~InputActionAsset() { Disable(); }
 
 std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view text) {
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::invalid_argument(std::string("input actions: ") + e.what());
-    }
+    // Every way the text can fail (syntax, depth, a number out of range) is this one error.
+    std::string error;
+    std::optional<nlohmann::json> parsed = JsonText::Parse(text, &error);
+    if (!parsed) throw std::invalid_argument("input actions: " + error);
+    const nlohmann::json& j = *parsed;
     if (!j.is_object()) throw std::invalid_argument("input actions: the description is not an object");
     auto asset = std::make_unique<InputActionAsset>(Str(j, "name"));
     if (auto maps = j.find("maps"); maps != j.end()) {

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
+#include "engine/storage/JsonText.h"
 #include "engine/storage/Resources.h"
 
 namespace engine {
@@ -16,21 +17,24 @@ std::unique_ptr<AppSettings>& Slot() {
     return current;
 }
 
-// Reads one settings file; a missing file is an empty object, a broken one is reported.
+// Reads one settings file; a missing file is an empty object. A file that cannot be read whole
+// (not JSON, nested too deep, a number out of range, not an object) is reported in one line by
+// its path only, since the text may hold keys; the data folder's own file is then kept aside, so
+// the next start does not stumble over it again.
 nlohmann::json ReadFile(const std::string& path, bool required) {
     auto text = Files::ReadAllText(path);
     if (!text) {
         if (required) Debug::LogWarning("Settings file not found: " + path);
         return nlohmann::json::object();
     }
-    try {
-        auto parsed = nlohmann::json::parse(*text);
-        if (parsed.is_object()) return parsed;
-        Debug::LogWarning("Settings file is not a JSON object: " + path);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The parser's message quotes the text it choked on, which may be a key: give the place only.
-        Debug::LogWarning("Settings file could not be parsed at byte " + std::to_string(e.byte) + ": " + path);
+    auto parsed = JsonText::Parse(*text);
+    if (parsed && parsed->is_object()) return std::move(*parsed);
+    std::string line = "Settings file could not be read: " + path;
+    if (!required) {
+        const auto kept = Files::KeepAside(path);
+        line += kept ? " (kept as " + *kept + ")" : " (could not be moved aside)";
     }
+    Debug::LogWarning(line + "; its values are not used.");
     return nlohmann::json::object();
 }
 

@@ -1,5 +1,7 @@
 #include "sdk/database/DatabaseReference.h"
 
+#include "engine/storage/JsonText.h"
+
 namespace sdk {
 
 namespace {
@@ -54,9 +56,9 @@ Task<Unit> DatabaseReference::SetValueAsync(nlohmann::json value) const {
 }
 
 Task<Unit> DatabaseReference::SetRawJsonValueAsync(const std::string& json) const {
-    auto value = nlohmann::json::parse(json, nullptr, false);
-    if (value.is_discarded()) return Task<Unit>::FromError("the value is not valid JSON");
-    return SetValueAsync(std::move(value));
+    auto value = engine::JsonText::Parse(json);
+    if (!value) return Task<Unit>::FromError("the value is not valid JSON");
+    return SetValueAsync(std::move(*value));
 }
 
 }  // namespace sdk

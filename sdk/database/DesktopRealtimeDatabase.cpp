@@ -4,6 +4,7 @@
 
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
+#include "engine/storage/JsonText.h"
 #include "sdk/common/MainThread.h"
 
 namespace sdk {
@@ -16,9 +17,11 @@ std::string FilePath() { return engine::DataFolder::Combine(DesktopRealtimeDatab
 std::variant<nlohmann::json, std::string> LoadTree() {
     auto text = engine::Files::ReadAllText(FilePath());
     if (!text) return nlohmann::json(nullptr);
-    auto tree = nlohmann::json::parse(*text, nullptr, false);
-    if (tree.is_discarded()) return std::string("the database file is damaged");
-    return tree;
+    // Too deep or a number out of range counts as damaged too: a tree we could not copy or
+    // write back whole.
+    auto tree = engine::JsonText::Parse(*text);
+    if (!tree) return std::string("the database file is damaged");
+    return std::move(*tree);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ double ConfigValue::DoubleValue() const {
     const char* end = begin + text_.size();
     if (begin != end && *begin == '+') ++begin;
     const auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc() || ptr != end || begin == end) {
+    if (ec != std::errc() || ptr != end || begin == end || !std::isfinite(value)) {
         throw std::invalid_argument("The value '" + text_ + "' is not a number.");
     }
     return value;
@@ -21,7 +21,10 @@ double ConfigValue::DoubleValue() const {
 
 std::int64_t ConfigValue::LongValue() const {
     const double d = DoubleValue();
-    if (!std::isfinite(d)) throw std::invalid_argument("The value '" + text_ + "' is not a whole number.");
+    // Beyond the range of a 64-bit integer the cast would be undefined.
+    if (!(d > -9223372036854775808.0 && d < 9223372036854775808.0)) {
+        throw std::invalid_argument("The value '" + text_ + "' is not a whole number in range.");
+    }
     return static_cast<std::int64_t>(d);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
+#include "engine/storage/JsonText.h"
 #include "sdk/common/MainThread.h"
 
 namespace sdk {
@@ -15,14 +16,18 @@ namespace {
 
 // The file's values as text; an error text when it cannot be used.
 std::variant<std::map<std::string, std::string>, std::string> ReadValues() {
-    auto text = engine::Files::ReadAllText(engine::DataFolder::Combine(DesktopRemoteConfig::kFileName));
+    const std::string path = engine::DataFolder::Combine(DesktopRemoteConfig::kFileName);
+    auto text = engine::Files::ReadAllText(path);
     if (!text) return std::string("no remote configuration (") + DesktopRemoteConfig::kFileName + " not found)";
-    auto j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        return std::string(DesktopRemoteConfig::kFileName) + " is not a JSON object";
+    auto j = engine::JsonText::Parse(*text);
+    if (!j || !j->is_object()) {
+        // Kept aside, so that every later start does not fail on it again.
+        const auto kept = engine::Files::KeepAside(path);
+        return std::string(DesktopRemoteConfig::kFileName) + " is not a readable JSON object" +
+               (kept ? " (kept as " + *kept + ")" : "");
     }
     std::map<std::string, std::string> values;
-    for (auto it = j.begin(); it != j.end(); ++it) {
+    for (auto it = j->begin(); it != j->end(); ++it) {
         values[it.key()] = it->is_string() ? it->get<std::string>() : it->dump();
     }
     return values;

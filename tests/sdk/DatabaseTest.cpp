@@ -59,11 +59,17 @@ TEST_F(DatabaseTest, BadInputFailsWithoutDamage) {
     EXPECT_EQ(db.GetReference("/a//b/").PathText(), "/a/b");
     EXPECT_TRUE(Await(db.GetReference("a").SetRawJsonValueAsync("{not json")).IsFaulted());
 
-    // A damaged file is never overwritten.
-    WriteFile(sdk::DesktopRealtimeDatabase::kFileName, "{\"leaderboard\": ");
-    EXPECT_TRUE(Await(db.GetReference("x").SetValueAsync(1)).IsFaulted());
-    EXPECT_TRUE(Await(db.GetReference("x").GetValueAsync()).IsFaulted());
-    EXPECT_EQ(ReadFile(sdk::DesktopRealtimeDatabase::kFileName), "{\"leaderboard\": ");
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_TRUE(Await(db.GetReference("a").SetRawJsonValueAsync(deep)).IsFaulted());
+
+    // A damaged file is never overwritten; too deep or a number beyond range is damaged too.
+    for (const std::string& damaged : {std::string("{\"leaderboard\": "), "{\"leaderboard\": " + deep + "}",
+                                      std::string("{\"leaderboard\": {\"k\": {\"score\": 1e400}}}")}) {
+        WriteFile(sdk::DesktopRealtimeDatabase::kFileName, damaged);
+        EXPECT_TRUE(Await(db.GetReference("x").SetValueAsync(1)).IsFaulted());
+        EXPECT_TRUE(Await(db.GetReference("x").GetValueAsync()).IsFaulted());
+        EXPECT_EQ(ReadFile(sdk::DesktopRealtimeDatabase::kFileName), damaged);
+    }
 }
 
 TEST_F(DatabaseTest, ChildOrderFollowsValueKinds) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "SdkFixture.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Files.h"
 #include "sdk/remoteconfig/DesktopRemoteConfig.h"
 #include "sdk/remoteconfig/FakeRemoteConfig.h"
 
@@ -61,6 +66,37 @@ TEST_F(RemoteConfigTest, CacheExpirationDecidesWhetherTheFileIsReadAgain) {
 
     WriteFile(sdk::DesktopRemoteConfig::kFileName, "[1, 2");
     EXPECT_TRUE(Await(config.FetchAsync(0)).IsFaulted());
+}
+
+// A file too deep or with a number beyond range fails the fetch like any broken file, and is kept
+// aside under a new name each time; values beyond range never come out as numbers.
+TEST_F(RemoteConfigTest, UnreadableFileIsKeptAsideAndHugeValuesAreNoNumbers) {
+    sdk::DesktopRemoteConfig config;
+    config.SetDefaultsAsync(defaults);
+    const std::vector<std::string> bad = {R"({"min_no_ad_time": 1e400})",
+                                          "{\"share_link\": " + std::string(100000, '[') + std::string(100000, ']') + "}"};
+    for (const auto& text : bad) {
+        WriteFile(sdk::DesktopRemoteConfig::kFileName, text);
+        auto fetch = Await(config.FetchAsync(0));
+        EXPECT_TRUE(fetch.IsFaulted());
+        EXPECT_NE(fetch.Error().find("kept as"), std::string::npos) << fetch.Error();
+    }
+    std::vector<std::string> kept;
+    for (const auto& e : std::filesystem::directory_iterator(engine::DataFolder::Path()))
+        if (e.path().filename().string().rfind("remote_config.json.unreadable-", 0) == 0)
+            kept.push_back(*engine::Files::ReadAllText(e.path().string()));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, bad);
+    EXPECT_DOUBLE_EQ(config.GetValue("min_no_ad_time").DoubleValue(), 30.0);
+
+    WriteFile(sdk::DesktopRemoteConfig::kFileName,
+              R"({"min_no_ad_time": "1e999", "rating_prompt_1": "inf", "rating_prompt_2": 1e20, "rating_prompt_3": -1e300})");
+    ASSERT_TRUE(Await(config.FetchAsync(0)).IsCompletedSuccessfully());
+    Await(config.ActivateAsync());
+    EXPECT_THROW(config.GetValue("min_no_ad_time").DoubleValue(), std::invalid_argument);
+    EXPECT_THROW(config.GetValue("rating_prompt_1").DoubleValue(), std::invalid_argument);
+    EXPECT_THROW(config.GetValue("rating_prompt_2").LongValue(), std::invalid_argument);
+    EXPECT_THROW(config.GetValue("rating_prompt_3").LongValue(), std::invalid_argument);
 }
 
 TEST_F(RemoteConfigTest, FakeFetchAnswersAsScripted) {

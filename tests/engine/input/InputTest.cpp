@@ -226,6 +226,10 @@ TEST(InputActionAsset, RejectsTextThatIsNoDescription) {
     EXPECT_THROW(InputActionAsset::FromJson("{ not json"), std::invalid_argument);
     EXPECT_THROW(InputActionAsset::FromJson("[1, 2]"), std::invalid_argument);
     EXPECT_THROW(InputActionAsset::FromJson(R"({"maps": 3})"), std::invalid_argument);
+    // A number beyond range and deep nesting are the same error, not another kind of exception.
+    EXPECT_THROW(InputActionAsset::FromJson(R"({"name": 1e400, "maps": []})"), std::invalid_argument);
+    EXPECT_THROW(InputActionAsset::FromJson("{\"maps\": " + std::string(100000, '[') + std::string(100000, ']') + "}"),
+                 std::invalid_argument);
     EXPECT_EQ(InputActionAsset::FromJson("{}")->actionMaps().size(), 0u);
 }
 

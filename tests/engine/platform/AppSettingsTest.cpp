@@ -7,6 +7,7 @@
 
 #include "PlatformTestFolder.h"
 #include "engine/core/Log.h"
+#include "engine/storage/Files.h"
 
 namespace {
 
@@ -43,6 +44,29 @@ TEST(AppSettingsTest, BrokenOverrideIsIgnoredWithoutQuotingIt) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(overrides), std::string::npos);
     EXPECT_EQ(lines[0].find("TOPSECRET"), std::string::npos);
+}
+
+// Every way a file can fail (too deep, a number beyond range) is the same one line, and the data
+// folder's file is kept aside so that the next start reads only the defaults.
+TEST(AppSettingsTest, UnreadableOverrideIsKeptAsideAndDefaultsUsed) {
+    for (const std::string& bad : {std::string("{\"cloudSave\": {\"apiKey\": \"x\", \"n\": 1e400}}"),
+                                  "{\"cloudSave\": " + std::string(100000, '[') + std::string(100000, ']') + "}"}) {
+        PlatformTestFolder folder("unreadable");
+        const auto defaults = folder.Write("defaults.json", R"({"cloudSave": {"apiKey": "default"}})");
+        const auto overrides = folder.Write("settings.json", bad);
+        std::vector<std::string> lines;
+        auto token = engine::Debug::logMessageReceived().Subscribe(
+            [&](const std::string& text, const std::string&, engine::LogType) { lines.push_back(text); });
+        const auto s = engine::AppSettings::Load(defaults, overrides);
+        engine::Debug::logMessageReceived().Unsubscribe(token);
+        EXPECT_EQ(s.GetString("cloudSave.apiKey"), "default");
+        ASSERT_EQ(lines.size(), 1u);
+        const auto kept = lines[0].find("kept as ");
+        ASSERT_NE(kept, std::string::npos) << lines[0];
+        const std::string keptPath = lines[0].substr(kept + 8, lines[0].find(')', kept) - kept - 8);
+        EXPECT_EQ(engine::Files::ReadAllText(keptPath).value_or(""), bad);
+        EXPECT_FALSE(engine::Files::Exists(overrides));
+    }
 }
 
 TEST(AppSettingsTest, ShippedDefaultsNameEverySettingAndHoldNoSecret) {
