@@ -29,6 +29,7 @@ struct HttpClient::Transfer {
     HttpRequest request;  // keeps the body alive while curl reads it
     std::string body;
     std::string statusLine;
+    std::string callbackError;  // why a callback stopped the transfer
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::shared_ptr<HttpOperation::State> state;
 
@@ -37,15 +38,33 @@ struct HttpClient::Transfer {
         if (headers) curl_slist_free_all(headers);
     }
 
-    static size_t OnBody(char* data, size_t size, size_t count, void* self) {
-        static_cast<Transfer*>(self)->body.append(data, size * count);
-        return size * count;
-    }
-    static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+    // libcurl callbacks are C: nothing may be thrown through them. Returning fewer bytes than
+    // given stops the transfer with a write error, and callbackError says why.
+    static size_t OnBody(char* data, size_t size, size_t count, void* self) noexcept {
         auto* t = static_cast<Transfer*>(self);
         const size_t n = size * count;
-        // Every new status line (after a 100 Continue, say) replaces the last one.
-        if (n >= 5 && std::memcmp(data, "HTTP/", 5) == 0) t->statusLine = Trim(std::string(data, n));
+        if (t->body.size() + n > t->request.maxReplyBytes) {
+            t->callbackError = "the reply is larger than " + std::to_string(t->request.maxReplyBytes) + " bytes";
+            return 0;
+        }
+        try {
+            t->body.append(data, n);
+        } catch (...) {
+            t->callbackError = "the reply could not be stored";
+            return 0;
+        }
+        return n;
+    }
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self) noexcept {
+        auto* t = static_cast<Transfer*>(self);
+        const size_t n = size * count;
+        try {
+            // Every new status line (after a 100 Continue, say) replaces the last one.
+            if (n >= 5 && std::memcmp(data, "HTTP/", 5) == 0) t->statusLine = Trim(std::string(data, n));
+        } catch (...) {
+            t->callbackError = "the reply's headers could not be stored";
+            return 0;
+        }
         return n;
     }
 };
@@ -97,6 +116,8 @@ HttpOperation HttpClient::Send(HttpRequest request) {
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!r.caInfoPath.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, r.caInfoPath.c_str());
+    // A declared length over the limit fails before any of the body comes.
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxReplyBytes));
     if (r.timeoutSeconds > 0) {
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutSeconds * 1000.0f));
     }
@@ -162,7 +183,11 @@ void HttpClient::Finish(void* easyHandle, int curlCode) {
         response.transferCompleted = true;
         response.responseCode = status;
         response.body = std::move(t->body);
-        if (status >= 400) response.error = t->statusLine.empty() ? "HTTP " + std::to_string(status) : t->statusLine;
+        if (!response.IsSuccess()) response.error = t->statusLine.empty() ? "HTTP " + std::to_string(status) : t->statusLine;
+    } else if (!t->callbackError.empty()) {
+        response.error = t->callbackError;
+    } else if (code == CURLE_FILESIZE_EXCEEDED) {
+        response.error = "the reply is larger than " + std::to_string(t->request.maxReplyBytes) + " bytes";
     } else {
         response.error = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,9 @@ struct HttpRequest {
     std::string body;
     // Whole exchange, connecting included; 0 means no limit of our own.
     float timeoutSeconds = 30.0f;
+    // The most reply body we take; a longer reply fails the exchange (a server that never stops
+    // sending must not grow the game without end).
+    std::size_t maxReplyBytes = 4u << 20;
     // Extra trusted certificate file (PEM), for a test server's own certificate. Empty: the
     // system's trust store. Certificates are always checked.
     std::string caInfoPath;

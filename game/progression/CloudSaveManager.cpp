@@ -159,6 +159,7 @@ engine::HttpOperation CloudSaveManager::Post(const std::string& route, const std
     request.body = body;
     request.timeoutSeconds = requestTimeoutSeconds;
     request.caInfoPath = caInfoPath;
+    request.maxReplyBytes = 1u << 20;  // a user record is a few hundred bytes
     return client->Send(std::move(request));
 }
 

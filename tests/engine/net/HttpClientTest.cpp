@@ -38,6 +38,21 @@ public:
             for (int i = 0; i < 500 && !release_; ++i) std::this_thread::sleep_for(10ms);
             res.set_content("late reply", "text/plain");
         });
+        server_->Post("/moved", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 302;
+            res.set_header("Location", "/echo");
+            res.set_content("see /echo", "text/plain");
+        });
+        server_->Post("/large", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(2u << 20, 'x'), "text/plain");  // declares its length
+        });
+        server_->Post("/endless", [](const httplib::Request&, httplib::Response& res) {
+            // Streams until the client hangs up.
+            res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+                static const std::string block(16 << 10, 'y');
+                return sink.write(block.data(), block.size());
+            });
+        });
         port_ = server_->bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_->listen_after_bind(); });
         while (!server_->is_running()) std::this_thread::sleep_for(1ms);
@@ -123,6 +138,39 @@ TEST_F(HttpClientTest, ErrorStatusesKeepCodeBodyAndStatusLine) {
         EXPECT_EQ(r.body, c.body);
         EXPECT_EQ(r.error, c.statusLine);
     }
+}
+
+// A redirect is not followed and is no success either: only 2xx is.
+TEST_F(HttpClientTest, ARedirectIsNoSuccess) {
+    auto op = client.Post(Url("/moved"), "{}");
+    PumpUntilDone(client, op);
+    ASSERT_TRUE(op.IsDone());
+    EXPECT_FALSE(op.Response().IsSuccess());
+    EXPECT_EQ(op.Response().responseCode, 302);
+    EXPECT_EQ(op.Response().error, "HTTP/1.1 302 Found");
+}
+
+// A reply over the request's limit fails the exchange, whether its length is declared up front
+// or it simply never ends; the partial body is not kept.
+TEST_F(HttpClientTest, AReplyOverItsLimitFailsTheExchange) {
+    for (const char* path : {"/large", "/endless"}) {
+        engine::HttpRequest request;
+        request.url = Url(path);
+        request.maxReplyBytes = 1u << 20;
+        auto op = client.Send(request);
+        PumpUntilDone(client, op);
+        ASSERT_TRUE(op.IsDone()) << path;
+        EXPECT_FALSE(op.Response().transferCompleted) << path;
+        EXPECT_TRUE(op.Response().body.empty()) << path;
+        EXPECT_NE(op.Response().error.find("larger than 1048576 bytes"), std::string::npos) << op.Response().error;
+    }
+    engine::HttpRequest roomy;
+    roomy.url = Url("/large");
+    roomy.maxReplyBytes = 2u << 20;  // exactly the reply's size
+    auto op = client.Send(roomy);
+    PumpUntilDone(client, op);
+    EXPECT_TRUE(op.Response().IsSuccess()) << op.Response().error;
+    EXPECT_EQ(op.Response().body.size(), 2u << 20);
 }
 
 TEST_F(HttpClientTest, RefusedConnectionIsATransferFailure) {
