@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -31,6 +32,12 @@ bool ReadNumber(std::istringstream& in, double& out) {
 }  // namespace
 
 bool ScriptPlayer::LoadFile(const std::string& path, std::string& error) {
+    // A folder opens as an empty stream; it must not pass for an empty script.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = path + " is not a file";
+        return false;
+    }
     std::ifstream f(path, std::ios::binary);
     if (!f) {
         error = "cannot read " + path;

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/ScriptPlayer.h"
 #include "app/ScriptTargets.h"
 #include "app/SdlEventPump.h"
@@ -34,116 +35,6 @@
 
 namespace {
 
-struct Options {
-    bool headless = false;
-    int frames = -1;
-    double seconds = -1;
-    std::string dataDir;
-    bool seeded = false;
-    unsigned seed = 0;
-    int width = 540;
-    int height = 960;
-    bool fullscreen = false;
-    std::string screenshot;
-    std::string script;
-    std::string scene = "game";
-};
-
-void Usage() {
-    std::printf(
-        "usage: eggfield [--headless] [--width W] [--height H] [--fullscreen] [--frames N] [--seconds S]\n"
-        "                [--screenshot PATH] [--script FILE] [--scene game|demo] [--data-dir DIR] [--seed N]\n"
-        "  --headless         run without a window, on a fixed step of 1/60 s\n"
-        "  --width W          window width in pixels (540)\n"
-        "  --height H         window height in pixels (960)\n"
-        "  --fullscreen       fill the display\n"
-        "  --frames N         stop after N frames\n"
-        "  --seconds S        stop after S seconds\n"
-        "  --screenshot PATH  write the last frame as PNG\n"
-        "  --script FILE      replay timed input from FILE (see README)\n"
-        "  --scene NAME       game (default), or demo: only the renderer's check scenery\n"
-        "  --data-dir DIR     keep the save file and preferences in DIR\n"
-        "  --seed N           seed the random generator\n");
-}
-
-bool ParseInt(const char* v, int& out, int min) {
-    char* end = nullptr;
-    const long n = std::strtol(v, &end, 10);
-    if (!end || *end != '\0' || n < min || n > 1 << 20) return false;
-    out = static_cast<int>(n);
-    return true;
-}
-
-bool Parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto next = [&](const char* flag) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "eggfield: %s needs a value\n", flag);
-                return nullptr;
-            }
-            return argv[++i];
-        };
-        auto intFlag = [&](const char* flag, int& out, int min) {
-            const char* v = next(flag);
-            if (!v) return false;
-            if (!ParseInt(v, out, min)) {
-                std::fprintf(stderr, "eggfield: %s needs a whole number of at least %d\n", flag, min);
-                return false;
-            }
-            return true;
-        };
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--frames") {
-            if (!intFlag("--frames", o.frames, 0)) return false;
-        } else if (a == "--seconds") {
-            const char* v = next("--seconds");
-            if (!v) return false;
-            o.seconds = std::atof(v);
-        } else if (a == "--width") {
-            if (!intFlag("--width", o.width, 16)) return false;
-        } else if (a == "--height") {
-            if (!intFlag("--height", o.height, 16)) return false;
-        } else if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--screenshot") {
-            const char* v = next("--screenshot");
-            if (!v) return false;
-            o.screenshot = v;
-        } else if (a == "--script") {
-            const char* v = next("--script");
-            if (!v) return false;
-            o.script = v;
-        } else if (a == "--scene") {
-            const char* v = next("--scene");
-            if (!v) return false;
-            o.scene = v;
-            if (o.scene != "game" && o.scene != "demo") {
-                std::fprintf(stderr, "eggfield: unknown scene %s\n", v);
-                return false;
-            }
-        } else if (a == "--data-dir") {
-            const char* v = next("--data-dir");
-            if (!v) return false;
-            o.dataDir = v;
-        } else if (a == "--seed") {
-            const char* v = next("--seed");
-            if (!v) return false;
-            o.seeded = true;
-            o.seed = static_cast<unsigned>(std::strtoul(v, nullptr, 10));
-        } else if (a == "--help" || a == "-h") {
-            Usage();
-            std::exit(0);
-        } else {
-            std::fprintf(stderr, "eggfield: unknown option %s\n", a.c_str());
-            Usage();
-            return false;
-        }
-    }
-    return true;
-}
-
 // The frame just drawn (before it is presented), as a PNG file.
 bool WriteScreenshot(const std::string& path) {
     const int w = engine::Screen::width(), h = engine::Screen::height();
@@ -162,9 +53,21 @@ int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_TOP_PAD, 64 << 20);
 
-    Options options;
-    if (!Parse(argc, argv, options)) return 2;
+    app::Options options;
+    std::string argError;
+    if (!app::CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), options, argError)) {
+        std::fprintf(stderr, "eggfield: %s\n%s", argError.c_str(), app::CommandLine::Usage());
+        return 2;
+    }
+    if (options.help) {
+        std::printf("%s", app::CommandLine::Usage());
+        return 0;
+    }
     if (!options.dataDir.empty()) engine::DataFolder::SetPath(options.dataDir);
+    if (std::string lockError; !engine::DataFolder::Lock(&lockError)) {
+        std::fprintf(stderr, "eggfield: %s; close it first (or start with another --data-dir).\n", lockError.c_str());
+        return 1;
+    }
     if (options.seeded) engine::Random::InitState(options.seed);
 
     app::ScriptPlayer script;
@@ -221,9 +124,7 @@ int main(int argc, char** argv) {
         engine.LoadScene(options.scene == "demo" ? game::DemoScenery::Build : game::BuildGameScene);
 
         const double fixedStep = 1.0 / 60.0;
-        int frameLimit = options.frames;
-        if (options.seconds >= 0 && options.headless) frameLimit = static_cast<int>(options.seconds / fixedStep + 0.5);
-        if (options.headless && frameLimit < 0 && options.script.empty()) frameLimit = 600;  // ten seconds of play
+        const int frameLimit = options.headless ? app::CommandLine::HeadlessFrameLimit(options) : options.frames;
 
         auto resolve = [&engine](const std::string& name, engine::Vector2& p) { return app::ResolveScriptTarget(engine.scene(), name, p); };
         using Clock = std::chrono::steady_clock;
