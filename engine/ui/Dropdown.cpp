@@ -1,6 +1,7 @@
 #include "engine/ui/Dropdown.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Toggle.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -90,10 +92,27 @@ void Dropdown::Show() {
     Scene& s = *scene();
     const int count = static_cast<int>(options.size());
     const float contentHeight = itemHeight * static_cast<float>(count);
-    const float height = std::min(listHeight, contentHeight);
+    float height = std::min(listHeight, contentHeight);
+
+    // The list opens below the box, or above it when there is more room there, and never runs
+    // off the screen: it is cut to the room it has, and scrolls.
+    Canvas* canvas = GetComponentInParent<Canvas>();
+    bool above = false;
+    const RectTransform* own = GetComponent<RectTransform>();
+    const float pixelsPerUnit = std::abs(transform()->lossyScale().y);
+    if (canvas && own && pixelsPerUnit > 0.0f &&
+        canvas->rootCanvas()->renderMode == Canvas::RenderMode::ScreenSpaceOverlay) {
+        Vector3 corners[4];
+        own->GetWorldCorners(corners);
+        constexpr float kMarginPixels = 12.0f;
+        const float roomBelow = std::max(0.0f, (corners[0].y - kMarginPixels) / pixelsPerUnit);
+        const float roomAbove =
+            std::max(0.0f, (static_cast<float>(Screen::height()) - kMarginPixels - corners[1].y) / pixelsPerUnit);
+        above = height > roomBelow && roomAbove > roomBelow;
+        height = std::min(height, above ? roomAbove : roomBelow);
+    }
 
     // The blocker under the list, over everything else of the root canvas.
-    Canvas* canvas = GetComponentInParent<Canvas>();
     if (canvas) {
         RectTransform* blocker = RectTransform::Create(s, "Blocker", canvas->rootCanvas()->transform());
         blocker->StretchToParent();
@@ -109,8 +128,8 @@ void Dropdown::Show() {
     }
 
     RectTransform* list = RectTransform::Create(s, "Dropdown List", transform());
-    list->SetAnchors(Vector2(0.0f, 0.0f), Vector2(1.0f, 0.0f));
-    list->SetPivot(Vector2(0.5f, 1.0f));
+    list->SetAnchors(Vector2(0.0f, above ? 1.0f : 0.0f), Vector2(1.0f, above ? 1.0f : 0.0f));
+    list->SetPivot(Vector2(0.5f, above ? 0.0f : 1.0f));
     list->SetAnchoredPosition(Vector2(0.0f));
     list->SetSizeDelta(Vector2(0.0f, height));
     auto* listCanvas = list->gameObject()->AddComponent<Canvas>();

@@ -85,6 +85,9 @@ void LocalizationManager::Start() {
 
 engine::Routine LocalizationManager::LoadLocalizationData() {
     LoadCSVFromFallback();
+    // A saved right-to-left language aligns the long texts from the first frame, not only after
+    // a change of language.
+    AlignLongTexts();
     OnLocalizationLoaded.Raise();
     co_return;
 }
@@ -177,15 +180,18 @@ void LocalizationManager::ChangeLanguage(const std::string& newLanguage) {
     ParseCSV(csvRawData.value_or(std::string()));
     UpdateAllLocalizedTexts();
     UpdateAllLocalizedFonts();
-    if (RTLTextManager* rtl = RTLTextManager::Instance.get()) {
-        if (currentLanguage == "ar" || currentLanguage == "fa")
-            rtl->SetRTL();
-        else
-            rtl->SetLTR();
-    } else {
-        CustomLogger::Log(kCaller, "RTLTextManager instance not found; text alignment left unchanged.");
-    }
+    if (!AlignLongTexts()) CustomLogger::Log(kCaller, "RTLTextManager instance not found; text alignment left unchanged.");
     OnLocalizationLoaded.Raise();
+}
+
+bool LocalizationManager::AlignLongTexts() const {
+    RTLTextManager* rtl = RTLTextManager::Instance.get();
+    if (!rtl) return false;
+    if (currentLanguage == "ar" || currentLanguage == "fa")
+        rtl->SetRTL();
+    else
+        rtl->SetLTR();
+    return true;
 }
 
 void LocalizationManager::RefreshAllTexts() {

@@ -50,6 +50,8 @@ public:
 
 private:
     engine::Routine LoadLocalizationData();
+    // Right for Arabic and Persian, left otherwise; false when there is no alignment manager.
+    bool AlignLongTexts() const;
     void LoadCSVFromFallback();
     void RefreshAllTexts();
 };

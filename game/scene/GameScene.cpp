@@ -15,6 +15,7 @@
 #include "game/scene/RunScene.h"
 #include "game/scene/SettingsUiObjects.h"
 #include "game/scene/ServiceObjects.h"
+#include "game/scene/UiKit.h"
 #include "game/services/GameTelemetryController.h"
 
 namespace game {
@@ -79,6 +80,9 @@ void BuildGameScene(engine::Scene& scene) {
 
     // Consent, ads, remote configuration with the start-up sequence, crash reports, the rating popup.
     ServiceObjects::Build(scene, managers->transform());
+
+    // Last, so that it reaches the buttons of every builder above.
+    UiKit::GiveEveryButtonFeedback(scene);
 }
 
 }  // namespace game

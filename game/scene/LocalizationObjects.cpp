@@ -1,10 +1,18 @@
 #include "game/scene/LocalizationObjects.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/Texture2D.h"
 #include "engine/text/FontCatalog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteShapes.h"
 #include "engine/ui/Text.h"
 #include "game/localization/DropdownController.h"
@@ -16,11 +24,15 @@
 #include "game/localization/RTLTextManager.h"
 #include "game/localization/StoryNookManager.h"
 #include "game/localization/TextToTextureGenerator.h"
+#include "game/ui/DropdownHapticController.h"
 
 namespace game {
 
 namespace {
 using engine::Color;
+
+// The settings card's brown ink.
+constexpr Color kMenuInk{0.45f, 0.27f, 0.12f, 1.0f};
 using engine::Vector2;
 
 // Header faces per script: a display cut for Latin, Cyrillic and Greek, Kufi for Arabic script;
@@ -132,12 +144,37 @@ void BuildPanels(engine::Scene& scene, engine::Transform* canvas, LocalizationRe
     refs.rtl->textElements.push_back(storyText);
 }
 
+// A globe: a ring with its equator and a meridian, white to be tinted.
+std::shared_ptr<engine::Sprite> GlobeSprite(int size) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4, 255);
+    const float r = static_cast<float>(size) * 0.5f;
+    const float line = static_cast<float>(size) * 0.07f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - r, dy = static_cast<float>(y) + 0.5f - r;
+            const float d = std::hypot(dx, dy);
+            // Distance to the nearest stroke: the rim, the equator, the central meridian, and an
+            // ellipse for the side meridians.
+            float stroke = std::abs(d - (r - line));
+            if (d < r - line) {
+                stroke = std::min({stroke, std::abs(dy), std::abs(dx),
+                                   std::abs(std::hypot(dx / 0.5f, dy) - (r - line))});
+            }
+            const float alpha = std::clamp(line * 0.5f - stroke + 0.5f, 0.0f, 1.0f);
+            rgba[(static_cast<std::size_t>(y) * size + x) * 4 + 3] = static_cast<std::uint8_t>(alpha * 255.0f);
+        }
+    }
+    auto texture = std::make_shared<engine::Texture2D>(size, size, std::move(rgba));
+    texture->wrapMode = engine::TextureWrapMode::Clamp;
+    return engine::Sprite::Create(texture, engine::Vector4(0.0f), "Globe");
+}
+
 void BuildLanguageMenu(engine::Scene& scene, engine::Transform* parent, LocalizationRefs& refs) {
     const Color ink(0.2f, 0.2f, 0.25f, 1.0f);
-    engine::Text* heading = Label(scene, parent, "LanguageLabel", 56, Vector2(0, 130), Vector2(700, 90), Color(1, 1, 1, 1));
+    engine::Text* heading = Label(scene, parent, "LanguageLabel", 56, Vector2(0, 45), Vector2(700, 80), kMenuInk);
     AddLocalizedText(*heading->gameObject(), "Language");
 
-    engine::RectTransform* root = Element(scene, parent, "LanguageDropdown", Vector2(0.5f), Vector2(0, 0), Vector2(700, 130));
+    engine::RectTransform* root = Element(scene, parent, "LanguageDropdown", Vector2(0.5f), Vector2(0, -70), Vector2(700, 130));
     auto* background = root->gameObject()->AddComponent<engine::Image>();
     background->type = engine::Image::Type::Sliced;
     auto closed = engine::SpriteShapes::RoundedRectangle(700, 130, 40.0f);
@@ -150,8 +187,8 @@ void BuildLanguageMenu(engine::Scene& scene, engine::Transform* parent, Localiza
     dropdown->listHeight = 770.0f;
     // Four children when closed: caption, arrow, globe and the list template; the open list is
     // a fifth.
-    engine::Text* caption = Label(scene, root->transform(), "Label", 56, Vector2(-30, 0), Vector2(560, 120), ink);
-    caption->SetMargins({30, 0, 30, 0});
+    // Caption between the globe on the left and the arrow on the right.
+    engine::Text* caption = Label(scene, root->transform(), "Label", 56, Vector2(0, 0), Vector2(460, 120), ink);
     dropdown->captionText = caption;
     engine::RectTransform* arrow = Element(scene, root->transform(), "Arrow", Vector2(1.0f, 0.5f), Vector2(-60, 0), Vector2(50, 40));
     auto* arrowImage = arrow->gameObject()->AddComponent<engine::Image>();
@@ -159,13 +196,14 @@ void BuildLanguageMenu(engine::Scene& scene, engine::Transform* parent, Localiza
     arrowImage->color = ink;
     arrowImage->raycastTarget = false;
     arrow->transform()->SetLocalEulerAngles(engine::Vector3(0, 0, -90));
-    engine::RectTransform* globe = Element(scene, root->transform(), "Icon", Vector2(0.0f, 0.5f), Vector2(-50, 0), Vector2(70, 70));
+    engine::RectTransform* globe = Element(scene, root->transform(), "Icon", Vector2(0.0f, 0.5f), Vector2(70, 0), Vector2(70, 70));
     auto* globeImage = globe->gameObject()->AddComponent<engine::Image>();
-    globeImage->sprite = engine::SpriteShapes::Circle(70);
-    globeImage->color = Color(0.3f, 0.6f, 0.9f, 1.0f);
+    globeImage->sprite = GlobeSprite(70);
+    globeImage->color = Color(0.2f, 0.45f, 0.75f, 1.0f);
     globeImage->raycastTarget = false;
     Element(scene, root->transform(), "Template", Vector2(0.5f), Vector2(0.0f), Vector2(0.0f))->gameObject()->SetActive(false);
 
+    root->gameObject()->AddComponent<DropdownHapticController>();
     refs.languageMenu = root->gameObject()->AddComponent<DropdownController>();
     refs.languageMenu->dropdown = dropdown;
     refs.languageMenu->backgroundImage = background;

@@ -41,7 +41,6 @@ constexpr int kSplashSortingOrder = 100;
 // brown, the sky of the run camera.
 const Color kOrange(0.98f, 0.6f, 0.15f, 1.0f);
 const Color kGreen(0.3f, 0.75f, 0.35f, 1.0f);
-const Color kBarnRed(0.85f, 0.3f, 0.22f, 1.0f);
 const Color kCream(1.0f, 0.97f, 0.88f, 1.0f);
 const Color kStraw(0.93f, 0.85f, 0.68f, 1.0f);
 const Color kBrown(0.45f, 0.27f, 0.12f, 1.0f);
@@ -51,6 +50,11 @@ const Color kYolk(1.0f, 0.75f, 0.1f, 1.0f);
 const Color kShell(1.0f, 0.97f, 0.9f, 1.0f);
 const Color kDim(0.12f, 0.08f, 0.04f, 0.6f);
 const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
+const Color kVersionBacking(0.2f, 0.12f, 0.05f, 0.9f);
+// The settings popup's buttons and accents: deep enough for white captions at 4.5:1 or more.
+const Color kDeepOrange(0.74f, 0.33f, 0.03f, 1.0f);
+const Color kDeepGreen(0.18f, 0.48f, 0.22f, 1.0f);
+const Color kDeepRed(0.66f, 0.18f, 0.12f, 1.0f);
 
 engine::RectTransform* Element(Scene& scene, Transform* parent, const std::string& name, Vector2 position,
                                Vector2 size, Vector2 anchor = Vector2(0.5f)) {
@@ -178,7 +182,7 @@ void BuildPauseAndSettings(Scene& scene, Transform* canvas, MenuUiObjects::Refs&
     pauseMenu->openedMenu = popup->gameObject();
 
     auto* tabs = popup->gameObject()->AddComponent<OpenedMenuManager>();
-    tabs->activeTabColor = kOrange;
+    tabs->activeTabColor = kDeepOrange;
     tabs->inactiveTabColor = kStraw;
     tabs->activeTextColor = kWhite;
     tabs->inactiveTextColor = kBrown;
@@ -222,20 +226,23 @@ void BuildPauseAndSettings(Scene& scene, Transform* canvas, MenuUiObjects::Refs&
     }
 
     engine::Button* close = TextButton(scene, p, "SettingsCloseButton", "Close", "Close", Vector2(0, -600),
-                                       Vector2(480, 140), kOrange);
+                                       Vector2(480, 140), kDeepOrange);
     close->gameObject()->SetActive(false);
     pauseMenu->closeButton = close->gameObject();
     engine::Ref<PauseMenuManager> pm(pauseMenu);
     close->onClick.AddPersistentListener([pm] { if (pm) pm->OnCloseButtonClicked(); }, "PauseMenuManager.OnCloseButtonClicked");
     popup->gameObject()->SetActive(false);
 
-    // The version line under the popup, shown with it.
-    engine::Text* version = Label(scene, canvas, "VersionText", "", "v1.0", 40, Vector2(0, 70), Vector2(600, 70),
-                                  Color(0.45f, 0.27f, 0.12f, 0.8f));
-    version->GetComponent<engine::RectTransform>()->SetAnchors(Vector2(0.5f, 0.0f), Vector2(0.5f, 0.0f));
-    version->gameObject()->AddComponent<VersionDisplay>()->versionText = version;
-    version->gameObject()->SetActive(false);
-    pauseMenu->versionText = version->gameObject();
+    // The version line under the popup, shown with it: cream on a dark pill of its own, readable
+    // over the dimmer whatever the scene behind it shows.
+    engine::RectTransform* versionPill = Element(scene, canvas, "VersionText", Vector2(0, 70), Vector2(300, 70),
+                                                 Vector2(0.5f, 0.0f));
+    Rounded(*versionPill->gameObject(), Vector2(300, 70), 35.0f, kVersionBacking)->raycastTarget = false;
+    engine::Text* version = Label(scene, versionPill->transform(), "Label", "", "v1.0", 40, Vector2(0.0f),
+                                  Vector2(300, 70), kCream);
+    versionPill->gameObject()->AddComponent<VersionDisplay>()->versionText = version;
+    versionPill->gameObject()->SetActive(false);
+    pauseMenu->versionText = versionPill->gameObject();
 
     if (engine::Button* mainSettings = FoundComponent<engine::Button>(scene, "SettingsButton_MainMenu")) {
         mainSettings->onClick.AddPersistentListener([pm] { if (pm) pm->OnSettingsButtonClicked_MainMenu(); },
@@ -249,19 +256,19 @@ void BuildMorePage(Scene& scene, MenuUiObjects::Refs& refs) {
     Transform* more = refs.morePage->transform();
     engine::Ref<GDPRUIManager> terms(refs.terms);
     engine::Button* termsButton = TextButton(scene, more, "TermsButton", "TermsOfUse", "Terms of Use", Vector2(0, 330),
-                                             Vector2(640, 130), kGreen);
+                                             Vector2(640, 130), kDeepGreen);
     termsButton->onClick.AddPersistentListener([terms] { if (terms) terms->OpenTerms(); }, "GDPRUIManager.OpenTerms");
     engine::Button* privacyButton = TextButton(scene, more, "PrivacyButton", "PrivacyPolicy", "Privacy Policy",
-                                               Vector2(0, 180), Vector2(640, 130), kGreen);
+                                               Vector2(0, 180), Vector2(640, 130), kDeepGreen);
     privacyButton->onClick.AddPersistentListener([terms] { if (terms) terms->OpenPrivacy(); }, "GDPRUIManager.OpenPrivacy");
     engine::Button* resetButton = TextButton(scene, more, "ResetDataButton", "ResetData", "Reset progress",
-                                             Vector2(0, -360), Vector2(640, 130), kBarnRed);
+                                             Vector2(0, -360), Vector2(640, 130), kDeepRed);
 
     // The dialog covers the whole popup.
     engine::RectTransform* dialog = Card(scene, refs.settingsPopup->transform(), "ResetConfirmationPanel", Vector2(0, 0),
                                          Vector2(900, 1000), kStraw);
     Transform* d = dialog->transform();
-    Label(scene, d, "ResetTitle", "ResetData", "Reset progress", 80, Vector2(0, 390), Vector2(820, 120), kBarnRed, true);
+    Label(scene, d, "ResetTitle", "ResetData", "Reset progress", 80, Vector2(0, 390), Vector2(820, 120), kDeepRed, true);
     engine::Text* warning = Label(scene, d, "ResetWarningText", "ResetWarning",
                                   "This deletes your scores and all hatched animals. Type RESET to confirm.", 50,
                                   Vector2(0, 190), Vector2(800, 260), kBrown);
@@ -271,13 +278,13 @@ void BuildMorePage(Scene& scene, MenuUiObjects::Refs& refs) {
     field->characterLimit = 20;
     engine::Text* typed = Label(scene, fieldRt->transform(), "Text", "", "", 64, Vector2(0.0f), Vector2(600, 120), kBrown);
     engine::Text* placeholder = Label(scene, fieldRt->transform(), "Placeholder", "", "RESET", 64, Vector2(0.0f),
-                                      Vector2(600, 120), Color(0.45f, 0.27f, 0.12f, 0.35f));
+                                      Vector2(600, 120), Color(0.45f, 0.27f, 0.12f, 0.8f));
     field->textComponent = typed;
     field->placeholder = placeholder;
     engine::Button* confirm = TextButton(scene, d, "ConfirmResetButton", "Confirm", "Confirm", Vector2(0, -220),
-                                         Vector2(560, 140), kBarnRed);
+                                         Vector2(560, 140), kDeepRed);
     engine::Button* cancel = TextButton(scene, d, "CancelResetButton", "Cancel", "Cancel", Vector2(0, -390),
-                                        Vector2(560, 140), kGreen);
+                                        Vector2(560, 140), kDeepGreen);
     dialog->gameObject()->SetActive(false);
 
     ResetDataUIManager* reset = refs.resetData;

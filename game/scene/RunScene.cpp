@@ -386,14 +386,18 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     timerUi->timerText = timer->gameObject();
     scorePanel->gameObject()->SetActive(false);
 
-    // Egg-size gauge: a slider with the egg icon at its end.
-    engine::RectTransform* gauge = Element(scene, ui, "EggSizeGauge", Vector2(0.0f, 1.0f), Vector2(230, -400),
-                                           Vector2(320, 40));
+    // Egg-size gauge under the score, shown with it during a run only: a slider from a small egg
+    // to the growing egg icon at its end.
+    engine::RectTransform* gauge = Element(scene, scorePanel->transform(), "EggSizeGauge", Vector2(0.5f, 0.0f),
+                                           Vector2(20, -60), Vector2(300, 36));
     auto* gaugeBack = gauge->gameObject()->AddComponent<engine::Image>();
     gaugeBack->color = Color(0.1f, 0.1f, 0.15f, 0.5f);
+    gaugeBack->raycastTarget = false;
     engine::RectTransform* fill = engine::RectTransform::Create(scene, "Fill", gauge->transform());
     fill->StretchToParent();
-    fill->gameObject()->AddComponent<engine::Image>()->color = Color(1, 0.97f, 0.85f, 1);
+    auto* fillImage = fill->gameObject()->AddComponent<engine::Image>();
+    fillImage->color = Color(1, 0.97f, 0.85f, 1);
+    fillImage->raycastTarget = false;
     auto* slider = gauge->gameObject()->AddComponent<engine::Slider>();
     slider->fillRect = fill;
     slider->interactable = false;
@@ -402,6 +406,13 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     auto* eggIconImage = eggIcon->gameObject()->AddComponent<engine::Image>();
     eggIconImage->sprite = engine::SpriteShapes::Circle(90);
     eggIconImage->color = Color(1, 0.97f, 0.9f, 1);
+    eggIconImage->raycastTarget = false;
+    engine::RectTransform* smallEgg = Element(scene, gauge->transform(), "EggSmallIcon", Vector2(0.0f, 0.5f),
+                                              Vector2(-40, 0), Vector2(36, 46));
+    auto* smallEggImage = smallEgg->gameObject()->AddComponent<engine::Image>();
+    smallEggImage->sprite = engine::SpriteShapes::Circle(46);
+    smallEggImage->color = Color(1, 0.97f, 0.9f, 1);
+    smallEggImage->raycastTarget = false;
     auto* gaugeUi = gauge->gameObject()->AddComponent<EggSizeUI>();
     gaugeUi->eggSizeSlider = slider;
     gaugeUi->eggIcon = eggIcon;

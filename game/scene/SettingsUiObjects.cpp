@@ -19,10 +19,12 @@
 #include "engine/ui/SpriteShapes.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/core/EnableChildrenIfTesting.h"
+#include "game/core/FPSCounter.h"
 #include "game/presentation/ShadowSettings.h"
 #include "game/scene/UiKit.h"
 #include "game/services/AdConsentManager.h"
-#include "game/services/ReviewManager.h"
+#include "game/services/CrashReportTester.h"
 #include "game/services/ShareButtonEventLogger.h"
 #include "game/services/ShareManager.h"
 #include "game/services/SupportDeskManager.h"
@@ -43,15 +45,20 @@ using engine::Vector2;
 
 namespace {
 
+// Deep enough for white captions at 4.5:1 or more.
 const Color kBrown(0.45f, 0.27f, 0.12f, 1.0f);
-const Color kChoice(0.98f, 0.6f, 0.15f, 1.0f);
-const Color kGreen(0.35f, 0.65f, 0.35f, 1.0f);
-const Color kBlue(0.3f, 0.55f, 0.8f, 1.0f);
+const Color kChoice(0.74f, 0.33f, 0.03f, 1.0f);
+const Color kUnchosen(0.5f, 0.42f, 0.36f, 1.0f);
+const Color kGreen(0.18f, 0.48f, 0.22f, 1.0f);
+const Color kBlue(0.16f, 0.4f, 0.66f, 1.0f);
+const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
+const Color kRed(0.7f, 0.18f, 0.14f, 1.0f);
 const Color kTrack(0.85f, 0.78f, 0.62f, 1.0f);
 
-// A rounded button face: solid for the chosen option, a ring over a faint fill for the other.
+// A rounded button face in its own colour: deep orange for the chosen option, a muted taupe for
+// the other; both carry white captions at a contrast of at least 4.5:1.
 std::shared_ptr<engine::Sprite> ChoiceSprite(int width, int height, float radius, bool chosen) {
-    const float ring = 7.0f;
+    const Color face = chosen ? kChoice : kUnchosen;
     std::vector<std::uint8_t> rgba(static_cast<size_t>(width) * height * 4, 255);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -60,14 +67,24 @@ std::shared_ptr<engine::Sprite> ChoiceSprite(int width, int height, float radius
             const float cx = std::clamp(px, radius, static_cast<float>(width) - radius);
             const float cy = std::clamp(py, radius, static_cast<float>(height) - radius);
             const float inside = radius - std::hypot(px - cx, py - cy);
-            float alpha = std::clamp(inside + 0.5f, 0.0f, 1.0f);
-            if (!chosen && inside > ring) alpha *= 0.3f;
-            rgba[(static_cast<size_t>(y) * width + x) * 4 + 3] = static_cast<std::uint8_t>(alpha * 255.0f);
+            std::uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+            p[0] = static_cast<std::uint8_t>(face.r * 255.0f);
+            p[1] = static_cast<std::uint8_t>(face.g * 255.0f);
+            p[2] = static_cast<std::uint8_t>(face.b * 255.0f);
+            p[3] = static_cast<std::uint8_t>(std::clamp(inside + 0.5f, 0.0f, 1.0f) * 255.0f);
         }
     }
     auto texture = std::make_shared<engine::Texture2D>(width, height, std::move(rgba));
     texture->wrapMode = engine::TextureWrapMode::Clamp;
     return engine::Sprite::Create(texture, engine::Vector4(radius), chosen ? "ChoiceActive" : "ChoiceInactive");
+}
+
+// A choice button whose face comes from the panel's sprites.
+engine::Button* ChoiceButton(Scene& scene, Transform* page, const std::string& name, const std::string& caption,
+                             Vector2 position, const std::string& key) {
+    engine::Button* button = UiKit::MakeButton(scene, page, name, caption, position, Vector2(300, 110), kWhite, key);
+    if (auto* image = button->GetComponent<engine::Image>()) image->sprite = ChoiceSprite(300, 110, 40.0f, false);
+    return button;
 }
 
 engine::RectTransform* Page(Scene& scene, const char* name) {
@@ -152,12 +169,24 @@ void BuildMoreControls(Scene& scene, Transform* more) {
         scene, more, "ShareButton", "Share", "Share", Vector2(-165, -210), Vector2(310, 100), kGreen,
         [] { if (ShareManager::Instance) ShareManager::Instance->ShareTestMessage(); }, "ShareManager.ShareTestMessage");
     share->gameObject()->AddComponent<ShareButtonEventLogger>();
-    // The review runs on the review manager itself, which outlives the popup.
-    ServiceButton(scene, more, "RateUsButton", "RateUs", "Rate us", Vector2(165, -210), Vector2(310, 100), kGreen,
-                  [] {
-                      if (ReviewManager* review = ReviewManager::Instance.get()) review->StartCoroutine(review->RequestReview());
-                  },
-                  "ReviewManager.RequestReview");
+    // The frame-time display: shown in testing builds from the start, hidden in release builds.
+    ServiceButton(scene, more, "FrameTimeButton", "", "FPS", Vector2(165, -210), Vector2(310, 100), kGreen,
+                  [] { if (auto* fps = SceneComponent<FPSCounter>()) fps->ToggleFpsDislpay(); },
+                  "FPSCounter.ToggleFpsDislpay");
+}
+
+// A button that raises a test exception for the crash reports, in the popup's corner; only testing
+// builds show it.
+void BuildCrashTest(Scene& scene, Transform* popup) {
+    engine::RectTransform* holder = engine::RectTransform::Create(scene, "TestingOnlyCrashTest", popup);
+    holder->StretchToParent();
+    GameObject* testing = holder->gameObject();
+    testing->AddComponent<EnableChildrenIfTesting>();
+    engine::Button* crash = UiKit::MakeButton(scene, testing->transform(), "CrashTestButton", "CRASH", Vector2(-360, 610),
+                                              Vector2(150, 80), kRed);
+    engine::Ref<CrashReportTester> tester = crash->gameObject()->AddComponent<CrashReportTester>();
+    crash->onClick.AddPersistentListener([tester] { if (tester) tester->ForceCrash(); }, "CrashReportTester.ForceCrash");
+    crash->gameObject()->SetActive(false);
 }
 
 }  // namespace
@@ -178,18 +207,15 @@ Transform* SettingsUiObjects::Build(Scene& scene, Transform* managers) {
     Transform* languageMenu = nullptr;
     if (game) {
         Transform* g = game->transform();
-        UiKit::Label(scene, g, "ControlsLabel", "Controls", 56, Vector2(0, 400), Vector2(800, 80), kBrown, "Controls");
-        panel->swipeButton = UiKit::MakeButton(scene, g, "SwipeButton", "Swipe", Vector2(-170, 310), Vector2(300, 110), kChoice, "Swipe");
-        panel->gyroButton = UiKit::MakeButton(scene, g, "TiltButton", "Tilt", Vector2(170, 310), Vector2(300, 110), kChoice, "Tilt");
-        UiKit::Label(scene, g, "GraphicsLabel", "Graphics", 56, Vector2(0, 210), Vector2(800, 80), kBrown, "Graphics");
-        panel->lowQualityButton =
-            UiKit::MakeButton(scene, g, "QualityLowButton", "Low", Vector2(-170, 120), Vector2(300, 110), kChoice, "QualityLow");
-        panel->highQualityButton =
-            UiKit::MakeButton(scene, g, "QualityHighButton", "High", Vector2(170, 120), Vector2(300, 110), kChoice, "QualityHigh");
-        languageMenu = UiKit::Element(scene, g, "LanguageMenu", Vector2(0.5f), Vector2(0, -110), Vector2(860, 300))->transform();
-        // Under the menu's light caption and its white box, which the localisation puts on top.
-        UiKit::Rounded(scene, languageMenu, "LanguageBackdrop", Vector2(0, 55), Vector2(780, 280), kBrown, 40.0f)
-            ->raycastTarget = false;
+        UiKit::Label(scene, g, "ControlsLabel", "Controls", 56, Vector2(0, 400), Vector2(800, 70), kBrown, "Controls");
+        panel->swipeButton = ChoiceButton(scene, g, "SwipeButton", "Swipe", Vector2(-170, 305), "Swipe");
+        panel->gyroButton = ChoiceButton(scene, g, "TiltButton", "Tilt", Vector2(170, 305), "Tilt");
+        UiKit::Label(scene, g, "GraphicsLabel", "Graphics", 56, Vector2(0, 205), Vector2(800, 70), kBrown, "Graphics");
+        panel->lowQualityButton = ChoiceButton(scene, g, "QualityLowButton", "Low", Vector2(-170, 110), "QualityLow");
+        panel->highQualityButton = ChoiceButton(scene, g, "QualityHighButton", "High", Vector2(170, 110), "QualityHigh");
+        // Between the quality buttons and the switches, clear of both: its caption on top, the
+        // drop-down below it (the localisation builds both inside).
+        languageMenu = UiKit::Element(scene, g, "LanguageMenu", Vector2(0.5f), Vector2(0, -40), Vector2(860, 230))->transform();
         // Authored on, as the defaults of a player who has accepted the terms: a start with those
         // settings then runs no handler.
         panel->vibrationToggle = Switch(scene, g, "VibrationToggle", "Vibration", "Vibration", -255);
@@ -210,6 +236,7 @@ Transform* SettingsUiObjects::Build(Scene& scene, Transform* managers) {
         panel->soundVolumeSlider = Volume(scene, audio->transform(), "SoundVolumeSlider", "Sound", "Sound", -90);
     }
     if (more) BuildMoreControls(scene, more->transform());
+    if (GameObject* popup = scene.FindIncludingInactive("SettingsPopup")) BuildCrashTest(scene, popup->transform());
 
     // Presses on these areas are the interface's, not the steering's.
     for (const char* name : {"PauseButton", "PauseMenuPanel", "SettingsPopup"})

@@ -53,12 +53,20 @@ engine::Button* UiKit::MakeButton(engine::Scene& scene, engine::Transform* paren
     engine::Image* image = Rounded(scene, parent, name, position, size, color);
     engine::GameObject* go = image->gameObject();
     auto* button = go->AddComponent<engine::Button>();
-    go->AddComponent<UIButtonSound>();
-    go->AddComponent<ButtonHapticController>();
+    AddFeedback(*go);
     engine::Text* label = Label(scene, go->transform(), "Label", caption, size.y * 0.42f, Vector2(0.0f), size,
                                 Color(1, 1, 1, 1), {});
     if (!key.empty()) AddLocalizedText(*label->gameObject(), key, false, true);
     return button;
+}
+
+void UiKit::AddFeedback(engine::GameObject& button) {
+    if (!button.GetComponent<UIButtonSound>()) button.AddComponent<UIButtonSound>();
+    if (!button.GetComponent<ButtonHapticController>()) button.AddComponent<ButtonHapticController>();
+}
+
+void UiKit::GiveEveryButtonFeedback(engine::Scene& scene) {
+    for (engine::Button* button : scene.FindObjectsOfType<engine::Button>(true)) AddFeedback(*button->gameObject());
 }
 
 engine::Image* UiKit::Dimmer(engine::Scene& scene, engine::Transform* parent, const std::string& name, float alpha) {

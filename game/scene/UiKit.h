@@ -31,6 +31,10 @@ public:
     static engine::Button* MakeButton(engine::Scene& scene, engine::Transform* parent, const std::string& name,
                                       const std::string& caption, engine::Vector2 position, engine::Vector2 size,
                                       const engine::Color& color, const std::string& key = {});
+    // The click sound and the 40 ms tick of a button, where its object lacks them.
+    static void AddFeedback(engine::GameObject& button);
+    // Every button of the scene clicks and ticks, whichever builder made it.
+    static void GiveEveryButtonFeedback(engine::Scene& scene);
     // A full-size dimming layer over its parent.
     static engine::Image* Dimmer(engine::Scene& scene, engine::Transform* parent, const std::string& name, float alpha);
 };

@@ -177,6 +177,55 @@ TEST(DropdownTest, OpenListHasTheItemsAfterTheTemplateAndAChoiceClosesIt) {
     EXPECT_EQ(changes, (std::vector<int>{2, 3}));
 }
 
+// The open list stays on the screen (1080 x 1920 here): below the box while it fits there, above it
+// when that side has more room, and cut to the room it has, scrolling the rest.
+TEST(DropdownTest, OpenListStaysOnTheScreen) {
+    struct Case {
+        float boxY;          // centre of the 100-high box, from the bottom
+        int options;         // of 100 each; the list may take up to 600
+        bool above;
+        float expectedHeight;
+    };
+    for (const Case c : {Case{1500, 4, false, 400}, Case{300, 4, true, 400}, Case{1500, 30, false, 600},
+                         Case{500, 30, true, 600}, Case{1000, 10, false, 600}}) {
+        UiTestScene t;
+        RectTransform* root = t.Element("Language", 540, c.boxY, 600, 100);
+        root->gameObject()->AddComponent<Image>();
+        auto* dropdown = root->gameObject()->AddComponent<Dropdown>();
+        dropdown->itemHeight = 100;
+        dropdown->listHeight = 600;
+        dropdown->AddOptions(std::vector<std::string>(static_cast<std::size_t>(c.options), "Item"));
+        t.Frame();
+        dropdown->Show();
+        t.Frame();
+        ASSERT_TRUE(dropdown->IsExpanded());
+        Vector3 corners[4];
+        dropdown->listObject()->GetComponent<RectTransform>()->GetWorldCorners(corners);
+        const float bottom = corners[0].y, top = corners[1].y;
+        EXPECT_NEAR(top - bottom, c.expectedHeight, 0.5f) << c.boxY << " " << c.options;
+        EXPECT_GE(bottom, 0.0f);
+        EXPECT_LE(top, 1920.0f);
+        if (c.above) EXPECT_NEAR(bottom, c.boxY + 50, 0.5f) << c.boxY;
+        else EXPECT_NEAR(top, c.boxY - 50, 0.5f) << c.boxY;
+    }
+    // Where neither side holds the whole list, the larger side takes what it can.
+    UiTestScene t;
+    RectTransform* root = t.Element("Language", 540, 700, 600, 100);
+    root->gameObject()->AddComponent<Image>();
+    auto* dropdown = root->gameObject()->AddComponent<Dropdown>();
+    dropdown->itemHeight = 100;
+    dropdown->listHeight = 3000;
+    dropdown->AddOptions(std::vector<std::string>(30, "Item"));
+    t.Frame();
+    dropdown->Show();
+    t.Frame();
+    Vector3 corners[4];
+    dropdown->listObject()->GetComponent<RectTransform>()->GetWorldCorners(corners);
+    EXPECT_GT(corners[0].y, 700.0f) << "above: 1170 of room against 650 below";
+    EXPECT_LE(corners[1].y, 1920.0f);
+    EXPECT_GT(corners[1].y, 1850.0f);
+}
+
 TEST(InputFieldTest, FocusedFieldTakesUtf8TextAndBackspace) {
     UiTestScene t;
     RectTransform* root = t.Element("Confirm", 540, 960, 600, 100);

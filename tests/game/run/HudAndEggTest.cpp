@@ -3,6 +3,8 @@
 #include "engine/core/Time.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/TextProperties.h"
 #include "game/core/GameSessionManager.h"
 #include "game/core/PlayerScaler.h"
@@ -42,6 +44,28 @@ TEST(HudTest, ScoreTextsPopsAndTimer) {
     s.session().timeSurvived = 75.456f;
     s.Frame();
     EXPECT_EQ(TextOf(s, "TimerText"), "75.46") << "seconds with two decimals, not minutes";
+}
+
+// The egg-size gauge belongs to the run: hidden on the menu, also after a run left the egg at its
+// full size; shown while running, following the egg.
+TEST(HudTest, EggGaugeShowsOnlyInARun) {
+    RunTestScene s;
+    EXPECT_FALSE(s.Shown("EggSizeGauge")) << "not on the menu";
+    s.PressStart();
+    s.RunUntil(s.Now(), 2.65);
+    ASSERT_TRUE(s.session().GetIsRunning());
+    EXPECT_TRUE(s.Shown("EggSizeGauge"));
+    s.Run(1.0);
+    const auto* slider = s.Find("EggSizeGauge")->GetComponent<engine::Slider>();
+    const float egg = s.Find("Egg")->GetComponent<PlayerScaler>()->CurrentSize();
+    EXPECT_NEAR(slider->value(), egg, 0.3f) << "it follows the egg";
+    ASSERT_TRUE(s.EndRunOnObstacle());
+    s.Run(4.5);
+    for (const char* again : {"GamePlayAgainButton", "ButtonOnPlayAgainClicked"})
+        if (s.Shown(again)) s.ButtonNamed(again)->onClick.Invoke();
+    s.Run(3.0);
+    ASSERT_TRUE(s.Shown("StartButton"));
+    EXPECT_FALSE(s.Shown("EggSizeGauge")) << "back on the menu";
 }
 
 TEST(EggTest, GrowsToItsMaximumInTwentySecondsAndKeepsItsSize) {

@@ -178,9 +178,10 @@ TEST(HapticsRunTest, RunStartAndDeathPulseOnlyWhileVibrationIsOn) {
         device.vibrations.clear();
         s.PressStart();
         s.RunUntil(s.Now(), 2.65);
-        EXPECT_EQ(device.vibrations, enabled ? Pulses{100} : Pulses{});
+        // The start button's own tick, then the run's start.
+        EXPECT_EQ(device.vibrations, enabled ? (Pulses{40, 100}) : Pulses{});
         ASSERT_TRUE(s.EndRunOnObstacle());
-        EXPECT_EQ(device.vibrations, enabled ? (Pulses{100, 300}) : Pulses{});
+        EXPECT_EQ(device.vibrations, enabled ? (Pulses{40, 100, 300}) : Pulses{});
     }
 }
 

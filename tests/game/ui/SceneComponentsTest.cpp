@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/platform/FakePlatformBridge.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/FPSCounter.h"
+#include "game/core/ReleaseController.h"
+#include "game/localization/LocalizationManager.h"
+#include "game/presentation/UIAudioManager.h"
+#include "game/ui/ButtonHapticController.h"
+#include "game/ui/DropdownHapticController.h"
+#include "game/ui/UIButtonSound.h"
+#include "sdk/common/ScopedService.h"
+#include "sdk/crash/FakeCrashReports.h"
+#include "tests/game/run/RunTestScene.h"
+#include "tests/game/ui/UiTestScene.h"
+
+using namespace game;
+using Pulses = std::vector<std::int64_t>;
+
+namespace {
+
+engine::Vector2 ScreenCentre(const engine::GameObject& element) {
+    engine::Vector3 corners[4];
+    element.GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
+    return engine::Vector2((corners[0] + corners[2]) * 0.5f);
+}
+
+// A short tap on an element, as a finger gives it.
+void Tap(RunTestScene& s, engine::GameObject* element) {
+    ASSERT_NE(element, nullptr);
+    const engine::Vector2 at = ScreenCentre(*element);
+    engine::Input::TouchDown(at);
+    s.Frame();
+    s.Frame();
+    engine::Input::TouchUp(at);
+    s.Frame();
+    s.Frame();
+}
+
+void OpenSettingsPage(RunTestScene& s, const char* tab) {
+    s.ButtonNamed("SettingsButton_MainMenu")->Press();
+    for (int i = 0; i < 30; ++i) s.Frame();
+    s.ButtonNamed(tab)->Press();
+    s.Frame();
+}
+
+// Every button of the scene, whichever builder made it, carries the click sound and the tick.
+TEST(ButtonFeedbackTest, EveryButtonClicksAndTicks) {
+    RunTestScene s;
+    int buttons = 0;
+    for (engine::Button* b : s.engine.scene().FindObjectsOfType<engine::Button>(true)) {
+        EXPECT_NE(b->GetComponent<UIButtonSound>(), nullptr) << b->gameObject()->name();
+        EXPECT_NE(b->GetComponent<ButtonHapticController>(), nullptr) << b->gameObject()->name();
+        ++buttons;
+    }
+    EXPECT_GT(buttons, 40);
+}
+
+// Tapped as a player taps them, buttons of the run, the menus and the localisation each play the
+// click and give one 40 ms pulse.
+TEST(ButtonFeedbackTest, TappedButtonsOfEveryBuilderClickAndGiveFortyMilliseconds) {
+    engine::FakePlatformBridge device;
+    engine::FakePlatformBridge::ScopedCurrent installed{device};
+    RunTestScene s;
+    uitest::RestartWithSettings(s);
+    engine::AudioSource* click = UIAudioManager::Instance->audioSource.get();
+    ASSERT_NE(click, nullptr);
+    auto expectFeedback = [&](const std::string& name, engine::GameObject* element) {
+        s.Run(0.5);  // the previous click has died away
+        ASSERT_FALSE(click->isPlaying()) << name;
+        device.vibrations.clear();
+        ASSERT_TRUE(element && element->activeInHierarchy()) << name;
+        Tap(s, element);
+        EXPECT_TRUE(click->isPlaying()) << name;
+        EXPECT_EQ(device.vibrations, Pulses{40}) << name;
+    };
+    expectFeedback("settings button", s.Find("SettingsButton_MainMenu"));  // the run's builder
+    s.Run(0.5);
+    expectFeedback("settings tab", s.Find("Tab_Audio"));  // the menu layer
+    expectFeedback("settings close", s.Find("SettingsCloseButton"));
+    s.Run(1.0);
+    engine::GameObject* facts = s.Find("FactOfTheDayPanel");
+    facts->SetActive(true);
+    s.Frame();
+    expectFeedback("fact panel close", facts->transform()->Find("CloseButton")->gameObject());  // the localisation's
+}
+
+// The language drop-down ticks on a choice, the way the other controls do.
+TEST(ButtonFeedbackTest, LanguageChoiceTicks) {
+    engine::FakePlatformBridge device;
+    engine::FakePlatformBridge::ScopedCurrent installed{device};
+    RunTestScene s;
+    uitest::RestartWithSettings(s);
+    OpenSettingsPage(s, "Tab_Game");
+    engine::GameObject* box = s.Find("LanguageDropdown");
+    ASSERT_NE(box->GetComponent<DropdownHapticController>(), nullptr);
+    device.vibrations.clear();
+    box->GetComponent<engine::Dropdown>()->SetValue(1);
+    EXPECT_EQ(device.vibrations, Pulses{40});
+    EXPECT_EQ(LocalizationManager::Instance->currentLanguage, LocalizationManager::Instance->GetAvailableLanguages()[1]);
+}
+
+// The frame-time display has its switch on the settings' last page.
+TEST(DiagnosticsSceneTest, FrameTimeButtonTogglesTheDisplay) {
+    RunTestScene s;
+    uitest::RestartWithSettings(s);
+    FPSCounter* fps = s.engine.scene().FindObjectOfType<FPSCounter>();
+    ASSERT_NE(fps, nullptr);
+    const bool before = fps->displayFPS;
+    EXPECT_EQ(before, !ReleaseController::IsRelease());
+    OpenSettingsPage(s, "Tab_More");
+    Tap(s, s.Find("FrameTimeButton"));
+    EXPECT_EQ(fps->displayFPS, !before);
+    Tap(s, s.Find("FrameTimeButton"));
+    EXPECT_EQ(fps->displayFPS, before);
+}
+
+// In a testing build the settings carry the crash-test button: a tap sends its line and one
+// exception report, and the game goes on.
+TEST(DiagnosticsSceneTest, CrashTestButtonInTestingBuildsReportsOnce) {
+    sdk::FakeCrashReports crash;
+    sdk::ScopedService<sdk::CrashReports> slot{crash};
+    RunTestScene s;
+    uitest::RestartWithSettings(s);
+    ASSERT_FALSE(ReleaseController::IsRelease());
+    OpenSettingsPage(s, "Tab_Game");
+    ASSERT_TRUE(s.Shown("CrashTestButton"));
+    crash.logs.clear();
+    Tap(s, s.Find("CrashTestButton"));
+    EXPECT_EQ(crash.exceptions.size(), 1u);
+    EXPECT_NE(std::find(crash.logs.begin(), crash.logs.end(), "Forcing a test crash."), crash.logs.end());
+    s.Frame();
+    EXPECT_TRUE(s.Shown("SettingsPopup")) << "the frame goes on";
+}
+
+// A saved right-to-left language aligns the long texts right from the first frame; a
+// left-to-right one aligns them left.
+TEST(RightToLeftSceneTest, SavedLanguageAlignsTheLongTextsFromTheFirstFrame) {
+    RunTestScene s;
+    const struct {
+        const char* language;
+        engine::HorizontalAlignment expected;
+    } cases[] = {{"ar", engine::HorizontalAlignment::Right},
+                 {"en", engine::HorizontalAlignment::Left},
+                 {"fa", engine::HorizontalAlignment::Right}};
+    for (const auto& c : cases) {
+        uitest::RestartWithSettings(s, [&](SettingsData& settings) { settings.language = c.language; });
+        for (const char* name : {"FactText", "StoryText"}) {
+            engine::Text* text = s.Find(name)->GetComponent<engine::Text>();
+            EXPECT_EQ(text->horizontalAlignment(), c.expected) << name << " in " << c.language;
+        }
+    }
+}
+
+}  // namespace
