@@ -1,79 +1,132 @@
 #include "game/progression/SaveData.h"
 
 #include <cstdint>
+#include <limits>
+
+#include "engine/storage/JsonText.h"
 
 namespace game {
 
 namespace {
-// A member that is missing, null or of the wrong type keeps its default: a hand-edited or
-// older file still gives a usable record.
-template <class T>
-void Read(const nlohmann::ordered_json& j, const char* key, T& out) {
-    if (!j.is_object()) return;
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return;
-    try {
-        out = it->get<T>();
-    } catch (const nlohmann::json::exception&) {
+// Reads one record's members; every member that is there but unusable is noted by its name.
+class Reader {
+public:
+    explicit Reader(std::vector<std::string>& invalid) : invalid_(invalid) {}
+
+    void Bool(const nlohmann::json& j, const std::string& where, const char* key, bool& out) {
+        if (const auto* v = Find(j, key)) {
+            if (v->is_boolean()) out = v->get<bool>();
+            else Bad(where, key);
+        }
     }
-}
-
-// Lists keep the elements that are records; anything else in them is dropped.
-template <class T>
-void ReadList(const nlohmann::ordered_json& j, const char* key, std::vector<T>& out) {
-    if (!j.is_object()) return;
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_array()) return;
-    std::vector<T> list;
-    for (const auto& item : *it) {
-        if (!item.is_object()) continue;
-        T value{};
-        from_json(item, value);
-        list.push_back(std::move(value));
+    void String(const nlohmann::json& j, const std::string& where, const char* key, std::string& out) {
+        if (const auto* v = Find(j, key)) {
+            if (v->is_string()) out = v->get<std::string>();
+            else Bad(where, key);
+        }
     }
-    out = std::move(list);
-}
-
-// Whole numbers only for the counter; a fraction or an out-of-range value keeps the default.
-void ReadInt(const nlohmann::ordered_json& j, const char* key, int& out) {
-    if (!j.is_object()) return;
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    if (it->is_number_integer()) {
-        const auto v = it->get<long long>();
-        if (v >= INT32_MIN && v <= INT32_MAX) out = static_cast<int>(v);
+    void Float(const nlohmann::json& j, const std::string& where, const char* key, float& out, double lo, double hi) {
+        if (const auto* v = Find(j, key)) {
+            if (auto d = engine::JsonText::Number(*v, lo, hi)) out = static_cast<float>(*d);
+            else Bad(where, key);
+        }
     }
+    void Int(const nlohmann::json& j, const std::string& where, const char* key, int& out) {
+        if (const auto* v = Find(j, key)) {
+            if (auto i = engine::JsonText::Integer(*v, 0, INT32_MAX)) out = static_cast<int>(*i);
+            else Bad(where, key);
+        }
+    }
+    // The list's records; an element that is no record is noted and left out.
+    template <class T, class Fn>
+    void List(const nlohmann::json& j, const char* key, std::vector<T>& out, Fn readOne) {
+        const auto* v = Find(j, key);
+        if (!v) return;
+        if (!v->is_array()) return Bad("", key);
+        std::vector<T> list;
+        for (std::size_t i = 0; i < v->size(); ++i) {
+            const std::string where = std::string(key) + "[" + std::to_string(i) + "]";
+            if (!(*v)[i].is_object()) {
+                invalid_.push_back(where);
+                continue;
+            }
+            T value{};
+            readOne((*v)[i], where, value);
+            list.push_back(std::move(value));
+        }
+        out = std::move(list);
+    }
+    void Bad(const std::string& where, const char* key) {
+        invalid_.push_back(where.empty() ? std::string(key) : where + "." + key);
+    }
+
+private:
+    static const nlohmann::json* Find(const nlohmann::json& j, const char* key) {
+        auto it = j.find(key);
+        return it == j.end() ? nullptr : &*it;
+    }
+    std::vector<std::string>& invalid_;
+};
+
+constexpr double kFloatMax = std::numeric_limits<float>::max();
+
+void ReadSettings(Reader& r, const nlohmann::json& j, SettingsData& s) {
+    const std::string w = "settings";
+    r.Bool(j, w, "useGyro", s.useGyro);
+    r.Bool(j, w, "useHighQuality", s.useHighQuality);
+    r.String(j, w, "language", s.language);
+    r.Bool(j, w, "vibrationEnabled", s.vibrationEnabled);
+    r.Bool(j, w, "GDPRConsent", s.GDPRConsent);
+    r.Float(j, w, "musicVolume", s.musicVolume, 0.0, 1.0);
+    r.Float(j, w, "soundVolume", s.soundVolume, 0.0, 1.0);
+    r.Bool(j, w, "hasGivenRating", s.hasGivenRating);
+    r.Bool(j, w, "hasSeenSwipeTutorial", s.hasSeenSwipeTutorial);
 }
 
-// JSON numbers only (a bool would otherwise convert).
-void ReadFloat(const nlohmann::ordered_json& j, const char* key, float& out) {
-    if (!j.is_object()) return;
-    auto it = j.find(key);
-    if (it != j.end() && it->is_number()) out = it->get<float>();
-}
-
-void ReadBool(const nlohmann::ordered_json& j, const char* key, bool& out) {
-    if (!j.is_object()) return;
-    auto it = j.find(key);
-    if (it != j.end() && it->is_boolean()) out = it->get<bool>();
+SaveData ReadSaveData(const nlohmann::json& j, std::vector<std::string>& invalid) {
+    Reader r(invalid);
+    SaveData d;
+    r.List(j, "highscores", d.highscores, [&](const nlohmann::json& e, const std::string& w, HighscoreEntry& out) {
+        r.Float(e, w, "score", out.score, -kFloatMax, kFloatMax);
+        r.String(e, w, "timestamp", out.timestamp);
+    });
+    r.List(j, "animalData", d.animalData, [&](const nlohmann::json& e, const std::string& w, AnimalSaveData& out) {
+        r.String(e, w, "animalID", out.animalID);
+        r.String(e, w, "animalName", out.animalName);
+        r.Bool(e, w, "hatched", out.hatched);
+    });
+    if (auto it = j.find("settings"); it != j.end()) {
+        if (it->is_object()) ReadSettings(r, *it, d.settings);
+        else r.Bad("", "settings");
+    }
+    r.Bool(j, "", "firstAnimalHatched", d.firstAnimalHatched);
+    r.Int(j, "", "totalAnimalsHatched", d.totalAnimalsHatched);
+    r.Bool(j, "", "userRatedGame", d.userRatedGame);
+    r.Float(j, "", "highestScoreEver", d.highestScoreEver, -kFloatMax, kFloatMax);
+    return d;
 }
 }  // namespace
+
+SaveDecodeResult DecodeSaveData(std::string_view text) {
+    SaveDecodeResult result;
+    std::string error;
+    const std::optional<nlohmann::json> j = engine::JsonText::Parse(text, &error);
+    if (!j) {
+        result.error = error;
+    } else if (!j->is_object()) {
+        result.error = "the file holds no save record";
+    } else {
+        result.record = ReadSaveData(*j, result.invalid);
+    }
+    return result;
+}
 
 void to_json(nlohmann::ordered_json& j, const HighscoreEntry& e) {
     j = nlohmann::ordered_json{{"score", e.score}, {"timestamp", e.timestamp}};
 }
-void from_json(const nlohmann::ordered_json& j, HighscoreEntry& e) {
-    ReadFloat(j, "score", e.score);
-    Read(j, "timestamp", e.timestamp);
-}
 
 void to_json(nlohmann::ordered_json& j, const AnimalSaveData& a) {
     j = nlohmann::ordered_json{{"animalID", a.animalID}, {"animalName", a.animalName}, {"hatched", a.hatched}};
-}
-void from_json(const nlohmann::ordered_json& j, AnimalSaveData& a) {
-    Read(j, "animalID", a.animalID);
-    Read(j, "animalName", a.animalName);
-    ReadBool(j, "hatched", a.hatched);
 }
 
 void to_json(nlohmann::ordered_json& j, const SettingsData& s) {
@@ -87,17 +140,6 @@ void to_json(nlohmann::ordered_json& j, const SettingsData& s) {
                                {"hasGivenRating", s.hasGivenRating},
                                {"hasSeenSwipeTutorial", s.hasSeenSwipeTutorial}};
 }
-void from_json(const nlohmann::ordered_json& j, SettingsData& s) {
-    ReadBool(j, "useGyro", s.useGyro);
-    ReadBool(j, "useHighQuality", s.useHighQuality);
-    Read(j, "language", s.language);
-    ReadBool(j, "vibrationEnabled", s.vibrationEnabled);
-    ReadBool(j, "GDPRConsent", s.GDPRConsent);
-    ReadFloat(j, "musicVolume", s.musicVolume);
-    ReadFloat(j, "soundVolume", s.soundVolume);
-    ReadBool(j, "hasGivenRating", s.hasGivenRating);
-    ReadBool(j, "hasSeenSwipeTutorial", s.hasSeenSwipeTutorial);
-}
 
 void to_json(nlohmann::ordered_json& j, const SaveData& d) {
     j = nlohmann::ordered_json{{"highscores", d.highscores},
@@ -108,15 +150,10 @@ void to_json(nlohmann::ordered_json& j, const SaveData& d) {
                                {"userRatedGame", d.userRatedGame},
                                {"highestScoreEver", d.highestScoreEver}};
 }
+
 void from_json(const nlohmann::ordered_json& j, SaveData& d) {
-    ReadList(j, "highscores", d.highscores);
-    ReadList(j, "animalData", d.animalData);
-    if (auto it = j.is_object() ? j.find("settings") : j.end(); it != j.end() && it->is_object())
-        from_json(*it, d.settings);
-    ReadBool(j, "firstAnimalHatched", d.firstAnimalHatched);
-    ReadInt(j, "totalAnimalsHatched", d.totalAnimalsHatched);
-    ReadBool(j, "userRatedGame", d.userRatedGame);
-    ReadFloat(j, "highestScoreEver", d.highestScoreEver);
+    std::vector<std::string> invalid;
+    d = j.is_object() ? ReadSaveData(nlohmann::json::parse(j.dump()), invalid) : SaveData{};
 }
 
 }  // namespace game

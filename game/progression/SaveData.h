@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -42,13 +44,22 @@ struct SaveData {
     float highestScoreEver = 0.0f;
 };
 
-// Members in declaration order; a member missing from the file keeps its default.
+// A save file's text read back. A member that is missing keeps its default; one of the wrong type
+// or out of range (a number that is not finite, a count that is not a whole 32-bit number, a
+// volume outside 0..1) takes its default too and is named in `invalid`, so that the caller keeps
+// the file aside before anything overwrites it. No record at all when the text is no JSON object.
+struct SaveDecodeResult {
+    std::optional<SaveData> record;
+    std::vector<std::string> invalid;  // dotted member names
+    std::string error;                 // why there is no record
+    bool Whole() const { return record && invalid.empty(); }
+};
+SaveDecodeResult DecodeSaveData(std::string_view text);
+
+// Members in declaration order. Reading through from_json takes the decoder's record as it is.
 void to_json(nlohmann::ordered_json& j, const HighscoreEntry& e);
-void from_json(const nlohmann::ordered_json& j, HighscoreEntry& e);
 void to_json(nlohmann::ordered_json& j, const AnimalSaveData& a);
-void from_json(const nlohmann::ordered_json& j, AnimalSaveData& a);
 void to_json(nlohmann::ordered_json& j, const SettingsData& s);
-void from_json(const nlohmann::ordered_json& j, SettingsData& s);
 void to_json(nlohmann::ordered_json& j, const SaveData& d);
 void from_json(const nlohmann::ordered_json& j, SaveData& d);
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <ctime>
-#include <stdexcept>
+#include <cstdio>
+
+#include <unistd.h>
 
 #include "engine/core/Singleton.h"
 #include "engine/core/Engine.h"
@@ -48,34 +50,97 @@ void SaveManager::Awake() {
 }
 
 void SaveManager::LoadGame() {
+    fileIsGood = false;
+    keepAsideDue = false;
     if (!engine::Files::Exists(filePath)) {
+        // A file kept aside at the last start, before anything was saved again: the backup is
+        // all there is of it.
+        if (LoadBackup()) return;
         currentSaveData = SaveData{};
         CustomLogger::Log(kCaller, "No save file found. Starting fresh.");
         return;
     }
     const auto text = engine::Files::ReadAllText(filePath);
-    try {
-        if (!text) throw std::runtime_error("the file cannot be read");
-        const nlohmann::ordered_json j = nlohmann::ordered_json::parse(*text);
-        if (!j.is_object()) throw std::runtime_error("the file holds no save record");
-        SaveData loaded = j.get<SaveData>();
-        currentSaveData = std::move(loaded);
+    const SaveDecodeResult decoded = text ? DecodeSaveData(*text) : SaveDecodeResult{{}, {}, "the file cannot be read"};
+    if (decoded.Whole()) {
+        currentSaveData = *decoded.record;
+        fileIsGood = true;
         CustomLogger::Log(kCaller, "Game loaded from: " + filePath);
-    } catch (const std::exception& e) {
-        // The game goes on with the fresh record; the next save would replace the only copy of
-        // the player's progress, so the unreadable text is kept beside it first.
-        currentSaveData = SaveData{};
-        const bool kept = text && engine::Files::WriteAllTextAtomic(UnreadableCopyPath(), *text);
-        CustomLogger::Log(kCaller, std::string("Save file could not be loaded (") + e.what() + "). Starting fresh" +
-                                       (kept ? "; the unreadable file is kept at " + UnreadableCopyPath() : "") + ".");
+        return;
     }
+    // Whatever the game cannot read whole is kept under a new name before a save replaces it, and
+    // the one-time cloud merge becomes due again, so that the cloud can bring lost progress back.
+    std::string reason = decoded.error;
+    if (decoded.record) {
+        reason = "invalid members:";
+        for (const std::string& m : decoded.invalid) reason += " " + m;
+    }
+    KeepFileAside(reason);
+    MarkCloudMergeDue();
+    if (decoded.record) {
+        currentSaveData = *decoded.record;
+        CustomLogger::Log(kCaller, "Game loaded from: " + filePath + " (invalid members take their defaults)");
+        return;
+    }
+    if (LoadBackup()) return;
+    currentSaveData = SaveData{};
+    CustomLogger::Log(kCaller, "No readable save file or backup. Starting fresh.");
 }
 
-void SaveManager::SaveGame() {
-    const nlohmann::ordered_json j = currentSaveData;
-    if (!engine::Files::WriteAllTextAtomic(filePath, j.dump(2)))
-        throw std::runtime_error("Could not write the save file " + filePath);
+bool SaveManager::LoadBackup() {
+    const auto text = engine::Files::ReadAllText(BackupPath());
+    if (!text) return false;
+    SaveDecodeResult backup = DecodeSaveData(*text);
+    if (!backup.record) return false;
+    currentSaveData = std::move(*backup.record);
+    CustomLogger::Log(kCaller, "Game loaded from the backup: " + BackupPath());
+    return true;
+}
+
+bool SaveManager::KeepFileAside(const std::string& reason) {
+    const auto kept = engine::Files::KeepAside(filePath);
+    keepAsideDue = !kept;
+    CustomLogger::Log(kCaller, "Save file could not be read whole (" + reason + "); " +
+                                   (kept ? "kept aside as " + *kept : std::string("no copy could be made yet")) + ".");
+    return kept.has_value();
+}
+
+void SaveManager::MarkCloudMergeDue() {
+    engine::PlayerPrefs::SetInt(CloudSaveManager::CheckProgressKey, 1);
+    engine::PlayerPrefs::Save();
+}
+
+bool SaveManager::SaveGame() {
+    if (!WriteRecord(currentSaveData)) return false;
     CustomLogger::Log(kCaller, "Game saved to: " + filePath);
+    return true;
+}
+
+bool SaveManager::WriteRecord(const SaveData& record) {
+    if (keepAsideDue && engine::Files::Exists(filePath) && !engine::Files::KeepAside(filePath)) {
+        CustomLogger::Log(kCaller, "Save failed: the unreadable save file could not be kept aside; it is not overwritten.");
+        return false;
+    }
+    keepAsideDue = false;
+    // The file as it is becomes the backup: a second name for the same bytes, swapped in
+    // atomically, so that a crash at any point leaves both names on a whole file.
+    if (fileIsGood) {
+        const std::string temp = BackupPath() + ".tmp";
+        ::unlink(temp.c_str());
+        if (::link(filePath.c_str(), temp.c_str()) != 0 || std::rename(temp.c_str(), BackupPath().c_str()) != 0) {
+            ::unlink(temp.c_str());
+            const auto previous = engine::Files::ReadAllText(filePath);
+            if (!previous || !engine::Files::WriteAllTextAtomic(BackupPath(), *previous))
+                CustomLogger::Log(kCaller, "The backup save file could not be written: " + BackupPath());
+        }
+    }
+    const nlohmann::ordered_json j = record;
+    if (!engine::Files::WriteAllTextAtomic(filePath, j.dump(2))) {
+        CustomLogger::Log(kCaller, "Save failed: could not write " + filePath);
+        return false;
+    }
+    fileIsGood = true;
+    return true;
 }
 
 bool SaveManager::AddHighscore(float score) {
@@ -164,10 +229,15 @@ void SaveManager::MarkRatingPromptAsSeen(int promptValue) {
 }
 
 void SaveManager::ResetSaveData() {
-    SettingsData kept = currentSaveData.settings;
-    currentSaveData = SaveData{};
-    currentSaveData.settings = std::move(kept);
-    SaveGame();
+    SaveData fresh;
+    fresh.settings = currentSaveData.settings;
+    // The progress in memory goes only once the file holds the reset record.
+    if (!WriteRecord(fresh)) {
+        CustomLogger::Log(kCaller, "Save data could not be reset; the progress is kept.");
+        return;
+    }
+    currentSaveData = std::move(fresh);
+    CustomLogger::Log(kCaller, "Game saved to: " + filePath);
     CustomLogger::Log(kCaller, "Save data has been reset.");
     if (CloudSaveManager::Instance) CloudSaveManager::Instance->PushAllDataToCloud();
     else CustomLogger::Log(kCaller, "CloudSaveManager not found; the cloud record keeps the old progress.");

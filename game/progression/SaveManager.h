@@ -26,7 +26,9 @@ public:
 
     void Awake() override;
 
-    void SaveGame();
+    // Writes the record over the file, keeping the previous good file as the backup. False (and
+    // logged) when the file could not be written: the file and the record stay as they were.
+    bool SaveGame();
     void LoadGame();
     bool AddHighscore(float score);
     bool IsHighscore(float score) const;
@@ -47,12 +49,23 @@ public:
     // record is overwritten and the scene reloads.
     void ResetSaveData();
 
-    // Where an unreadable save file is kept instead of being overwritten by the next save.
-    static std::string UnreadableCopyPath() { return filePath + ".corrupt"; }
+    // The previous good file, kept by every save; loaded when the file itself cannot be read.
+    static std::string BackupPath() { return filePath + ".bak"; }
 
 private:
     // Fills empty animal ids by name (for files written before the ids existed).
     void MigrateAnimalIDsIfMissing(const std::vector<AnimalData>& gameAnimalDefs);
+
+    // The file as it stands is one we wrote or read whole, so it may become the backup.
+    bool fileIsGood = false;
+    // The file could not be read whole and could not be moved aside yet: keep trying before the
+    // next write replaces it.
+    bool keepAsideDue = false;
+
+    bool KeepFileAside(const std::string& reason);
+    bool LoadBackup();
+    bool WriteRecord(const SaveData& record);
+    static void MarkCloudMergeDue();
 
     static inline std::string filePath;
 };

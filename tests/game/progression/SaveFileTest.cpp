@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,7 +10,10 @@
 #include "engine/storage/Files.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/TextProperties.h"
+#include "game/progression/AnimalManager.h"
+#include "game/progression/CloudSaveManager.h"
 #include "game/progression/SaveManager.h"
+#include "game/core/GameSessionManager.h"
 #include "game/ui/TimeManager.h"
 #include "tests/game/progression/ProgressionTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -97,73 +101,180 @@ TEST(SaveFileTest, RoundTripKeepsEveryMemberInDeclarationOrder) {
     EXPECT_FLOAT_EQ(r.highestScoreEver, 250.5f);
 }
 
-// A file the game cannot read must neither stop it nor be lost at the next save.
-TEST(SaveFileTest, UnreadableFilesGiveAUsableRecordAndAreKeptAside) {
+// The texts of the kept-aside copies of the save file, oldest first.
+std::vector<std::string> KeptAside(const RunTestScene& s) {
+    std::vector<std::filesystem::path> names;
+    for (const auto& e : std::filesystem::directory_iterator(s.dataDir))
+        if (e.path().filename().string().rfind("savedata.json.unreadable-", 0) == 0) names.push_back(e.path());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> texts;
+    for (const auto& p : names) texts.push_back(ReadFile(p));
+    return texts;
+}
+
+// Only the save file itself: every backup and kept-aside copy goes, as in a new data folder.
+void RemoveSaveFiles(const RunTestScene& s) {
+    for (const auto& e : std::filesystem::directory_iterator(s.dataDir))
+        if (e.path().filename().string().rfind("savedata.json", 0) == 0) std::filesystem::remove(e.path());
+}
+
+int MergeDue() { return engine::PlayerPrefs::GetInt(CloudSaveManager::CheckProgressKey, 1); }
+
+// A file the game cannot read must neither stop it nor be lost: it is kept aside under a new name,
+// the backup of the previous good save takes its place, and only without one a fresh record
+// starts, with the cloud merge due again.
+TEST(SaveFileTest, UnreadableFilesAreKeptAsideAndTheBackupIsLoaded) {
     const struct {
         const char* name;
         const char* text;
     } cases[] = {
-        {"not JSON", "{\"highscores\": [ {\"score\": 12"},
+        {"cut short", "{\"highscores\": [ {\"score\": 12"},
         {"empty file", ""},
         {"an array", "[1, 2, 3]"},
+        {"nested too deep", nullptr},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        RunTestScene s;
-        SaveManager& save = *SaveManager::Instance;
-        WriteFile(SaveFile(s), c.text);
-        testsupport::LogCapture log;
-        save.currentSaveData.highestScoreEver = 99.0f;
-        EXPECT_NO_THROW(save.LoadGame());
-        EXPECT_TRUE(log.Contains("Save file could not be loaded"));
-        EXPECT_EQ(save.currentSaveData.highestScoreEver, 0.0f) << "a fresh record";
-        EXPECT_EQ(save.currentSaveData.settings.language, "en");
-        EXPECT_EQ(ReadFile(SaveManager::UnreadableCopyPath()), c.text) << "the player's file survives";
-        save.AddHighscore(5.0f);
-        EXPECT_NO_THROW(nlohmann::json::parse(ReadFile(SaveFile(s)))) << "the next save writes a good file";
-        EXPECT_EQ(ReadFile(SaveManager::UnreadableCopyPath()), c.text);
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    RunTestScene s;
+    SaveManager& save = *SaveManager::Instance;
+    for (const bool withBackup : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (withBackup ? ", with a backup" : ", no backup"));
+            const std::string bad = c.text ? c.text : deep;
+            RemoveSaveFiles(s);
+            save.LoadGame();
+            save.currentSaveData.highestScoreEver = 640.0f;
+            save.currentSaveData.animalData = {{"chick", "Chick", true}};
+            ASSERT_TRUE(save.SaveGame());
+            save.currentSaveData.highestScoreEver = 700.0f;
+            ASSERT_TRUE(save.SaveGame()) << "the 640 file becomes the backup";
+            if (!withBackup) std::filesystem::remove(SaveManager::BackupPath());
+            engine::PlayerPrefs::SetInt(CloudSaveManager::CheckProgressKey, 0);
+            WriteFile(SaveFile(s), bad);
+
+            testsupport::LogCapture log;
+            EXPECT_NO_THROW(save.LoadGame());
+            EXPECT_TRUE(log.Contains("[SaveManager] Save file could not be read whole ("));
+            EXPECT_EQ(KeptAside(s), std::vector<std::string>{bad});
+            EXPECT_EQ(MergeDue(), 1) << "the cloud may hold what is lost";
+            const SaveData& d = save.currentSaveData;
+            if (withBackup) {
+                EXPECT_TRUE(log.Contains("[SaveManager] Game loaded from the backup: "));
+                save.LoadGame();  // a start before anything was saved again
+                EXPECT_FLOAT_EQ(save.currentSaveData.highestScoreEver, 640.0f);
+                EXPECT_FLOAT_EQ(d.highestScoreEver, 640.0f);
+                ASSERT_EQ(d.animalData.size(), 1u);
+                EXPECT_TRUE(d.animalData[0].hatched);
+            } else {
+                EXPECT_TRUE(log.Contains("[SaveManager] No readable save file or backup. Starting fresh."));
+                EXPECT_EQ(d.highestScoreEver, 0.0f);
+                EXPECT_EQ(d.settings.language, "en");
+            }
+            // The next save writes a good file and does not make the unreadable one the backup.
+            const std::string backupBefore = ReadFile(SaveManager::BackupPath());
+            ASSERT_TRUE(save.SaveGame());
+            EXPECT_TRUE(DecodeSaveData(ReadFile(SaveFile(s))).Whole());
+            EXPECT_EQ(ReadFile(SaveManager::BackupPath()), backupBefore);
+            // A second unreadable file gets a name of its own; the first copy stays.
+            WriteFile(SaveFile(s), "{");
+            save.LoadGame();
+            EXPECT_EQ(KeptAside(s), (std::vector<std::string>{bad, "{"}));
+        }
     }
 }
 
-TEST(SaveFileTest, WrongOrMissingMembersKeepTheirDefaults) {
+// Members that are there but unusable take their defaults, and the file is kept aside first;
+// missing and unknown members are no fault.
+TEST(SaveFileTest, InvalidMembersTakeTheirDefaultsAfterTheFileIsKeptAside) {
+    const struct {
+        const char* name;
+        const char* text;
+        const char* invalid;
+    } cases[] = {
+        {"best beyond float range", R"({"highestScoreEver": 1e39, "totalAnimalsHatched": 4})", "highestScoreEver"},
+        {"best written as null", R"({"highestScoreEver": null, "totalAnimalsHatched": 4})", "highestScoreEver"},
+        {"count beyond 32 bits", R"({"highestScoreEver": 40, "totalAnimalsHatched": 99999999999})", "totalAnimalsHatched"},
+        {"count 1e20", R"({"highestScoreEver": 40, "totalAnimalsHatched": 1e20})", "totalAnimalsHatched"},
+        {"count with a fraction", R"({"highestScoreEver": 40, "totalAnimalsHatched": 2.5})", "totalAnimalsHatched"},
+        {"volume above 1", R"({"highestScoreEver": 40, "settings": {"musicVolume": 3}})", "settings.musicVolume"},
+        {"a string for a bool", R"({"highestScoreEver": 40, "settings": {"vibrationEnabled": "yes"}})",
+         "settings.vibrationEnabled"},
+        {"a number in the score list", R"({"highestScoreEver": 40, "highscores": [17, {"score": 40}]})", "highscores[0]"},
+        {"animal list of the wrong type", R"({"highestScoreEver": 40, "animalData": "none"})", "animalData"},
+    };
     RunTestScene s;
-    WriteFile(SaveFile(s), R"({
-        "highscores": [{"score": 40, "timestamp": "2024-05-05 10:00:00"}, 17, {"score": "high"}],
-        "animalData": "none",
-        "settings": {"language": 3, "musicVolume": 0.5, "vibrationEnabled": "yes"},
-        "totalAnimalsHatched": 2.5,
-        "highestScoreEver": 40,
-        "somethingNew": true
-    })");
     SaveManager& save = *SaveManager::Instance;
-    save.LoadGame();
-    const SaveData& d = save.currentSaveData;
-    ASSERT_EQ(d.highscores.size(), 2u) << "the number is dropped, the entry with a bad score keeps 0";
-    EXPECT_FLOAT_EQ(d.highscores[0].score, 40.0f);
-    EXPECT_EQ(d.highscores[1].score, 0.0f);
-    EXPECT_TRUE(d.animalData.empty());
-    EXPECT_EQ(d.settings.language, "en");
-    EXPECT_FLOAT_EQ(d.settings.musicVolume, 0.5f);
-    EXPECT_TRUE(d.settings.vibrationEnabled);
-    EXPECT_TRUE(d.settings.useHighQuality) << "missing member";
-    EXPECT_EQ(d.totalAnimalsHatched, 0);
-    EXPECT_FLOAT_EQ(d.highestScoreEver, 40.0f);
-    EXPECT_FALSE(engine::Files::Exists(SaveManager::UnreadableCopyPath())) << "a readable file is not set aside";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveSaveFiles(s);
+        WriteFile(SaveFile(s), c.text);
+        testsupport::LogCapture log;
+        save.LoadGame();
+        EXPECT_TRUE(log.Contains(std::string("invalid members: ") + c.invalid)) << c.invalid;
+        EXPECT_EQ(KeptAside(s), std::vector<std::string>{c.text});
+        const SaveData& d = save.currentSaveData;
+        const SaveData defaults;
+        if (std::string(c.invalid) == "highestScoreEver") {
+            EXPECT_EQ(d.highestScoreEver, 0.0f);
+            EXPECT_EQ(d.totalAnimalsHatched, 4) << "the valid members are read";
+        } else {
+            EXPECT_FLOAT_EQ(d.highestScoreEver, 40.0f);
+        }
+        if (std::string(c.invalid) == "totalAnimalsHatched") {
+            EXPECT_EQ(d.totalAnimalsHatched, 0);
+        }
+        EXPECT_EQ(d.settings.musicVolume, defaults.settings.musicVolume);
+        EXPECT_EQ(d.settings.vibrationEnabled, defaults.settings.vibrationEnabled);
+        // What is written back is finite and reads whole.
+        ASSERT_TRUE(save.SaveGame());
+        EXPECT_TRUE(DecodeSaveData(ReadFile(SaveFile(s))).Whole());
+    }
+    // Missing and unknown members: read whole, nothing kept aside.
+    RemoveSaveFiles(s);
+    WriteFile(SaveFile(s), R"({"highestScoreEver": 40, "somethingNew": true, "settings": {"language": "ja"}})");
+    SaveManager::Instance->LoadGame();
+    EXPECT_TRUE(KeptAside(s).empty());
+    EXPECT_EQ(SaveManager::Instance->currentSaveData.settings.language, "ja");
+    EXPECT_TRUE(SaveManager::Instance->currentSaveData.settings.useHighQuality) << "missing member";
 }
 
-// A save cut short (the process dies before the new file is in place) leaves the last good file.
-TEST(SaveFileTest, AnInterruptedSaveLeavesThePreviousFile) {
+// A write that fails leaves the file and the record as they were and says so; the reset changes
+// nothing then, and a run end still decides its hatch.
+TEST(SaveFileTest, AFailedWriteIsReportedAndChangesNothing) {
     RunTestScene s;
     SaveManager& save = *SaveManager::Instance;
     save.currentSaveData.highestScoreEver = 120.0f;
-    save.SaveGame();
+    ASSERT_TRUE(save.SaveGame());
     const std::string before = ReadFile(SaveFile(s));
     engine::Files::beforeRename = [](const std::string&) { return false; };
+    testsupport::LogCapture log;
     save.currentSaveData.highestScoreEver = 500.0f;
-    EXPECT_THROW(save.SaveGame(), std::exception) << "the failure reaches the caller";
-    engine::Files::beforeRename = nullptr;
+    EXPECT_FALSE(save.SaveGame());
+    EXPECT_TRUE(log.Contains("[SaveManager] Save failed: could not write "));
     EXPECT_EQ(ReadFile(SaveFile(s)), before);
     EXPECT_FLOAT_EQ(save.currentSaveData.highestScoreEver, 500.0f) << "the record in memory is unchanged";
+
+    save.currentSaveData.animalData = {{"chick", "Chick", true}};
+    save.ResetSaveData();
+    EXPECT_TRUE(log.Contains("[SaveManager] Save data could not be reset; the progress is kept."));
+    EXPECT_FLOAT_EQ(save.currentSaveData.highestScoreEver, 500.0f);
+    EXPECT_TRUE(save.currentSaveData.animalData[0].hatched);
+    s.Frame();
+    EXPECT_EQ(SaveManager::Instance.get(), &save) << "no reload";
+
+    // A new best whose save fails still hatches the animal it earns.
+    AnimalData& first = AnimalManager::Instance->animals.front();
+    first.hatched = false;
+    save.currentSaveData.highestScoreEver = 0.0f;
+    save.currentSaveData.animalData.clear();
+    s.session().currentScore = static_cast<int>(first.hatchThreshold) + 1;
+    s.session().SaveScore();
+    engine::Files::beforeRename = nullptr;
+    EXPECT_TRUE(first.hatched);
+    ASSERT_TRUE(save.SaveGame()) << "the next save that works writes it";
+    const auto written = DecodeSaveData(ReadFile(SaveFile(s)));
+    ASSERT_TRUE(written.Whole());
+    ASSERT_FALSE(written.record->animalData.empty());
+    EXPECT_TRUE(written.record->animalData[0].hatched);
 }
 
 TEST(SaveFileTest, HighScoresStaySortedAndOnlyAStrictlyBetterScoreIsANewBest) {

@@ -83,7 +83,7 @@ TEST(RunEndTest, AFailingSaveStillEndsTheRun) {
     std::filesystem::create_directories(file / "blocked");
     testsupport::LogCapture log;
     ASSERT_TRUE(s.EndRunOnObstacle());
-    EXPECT_TRUE(log.Contains("[PlayerCollisionHandler] Exception at the end of the run"));
+    EXPECT_TRUE(log.Contains("[SaveManager] Save failed: could not write "));
     EXPECT_EQ(s.EventCount("game_ended"), 1);
     EXPECT_FALSE(s.Find("EggBody")->GetComponent<engine::MeshCollider>()->enabled());
     s.Run(4.1);
