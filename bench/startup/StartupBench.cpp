@@ -1,0 +1,92 @@
+// The real program from exec to the end of its first frame, headless and on software GL, with
+// its peak memory; and its peak memory over the start of a run at 1080 x 1920 on GL.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    bool ok = false;
+    double seconds = 0;
+    double peakMegabytes = 0;
+};
+
+// Runs the program with these arguments in a fresh data folder, its output discarded.
+Outcome RunProgram(std::vector<std::string> args) {
+    const fs::path data = fs::temp_directory_path() / ("eggfield-startup-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    args.insert(args.begin(), EGGFIELD_PROGRAM);
+    args.push_back("--data-dir");
+    args.push_back(data.string());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    Outcome out;
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid > 0 && ::wait4(pid, &status, 0, &usage) == pid) {
+        out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        out.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        out.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    }
+    fs::remove_all(data);
+    return out;
+}
+
+void Report(benchmark::State& state, const std::vector<std::string>& args) {
+    double peak = 0;
+    for (auto _ : state) {
+        const Outcome o = RunProgram(args);
+        if (!o.ok) {
+            state.SkipWithError("the program failed");
+            return;
+        }
+        state.SetIterationTime(o.seconds);
+        peak = std::max(peak, o.peakMegabytes);
+    }
+    state.counters["peak_MB"] = peak;
+}
+
+void BM_StartupHeadless(benchmark::State& state) { Report(state, {"--headless", "--frames", "1"}); }
+BENCHMARK(BM_StartupHeadless)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_StartupGL(benchmark::State& state) {
+    Report(state, {"--frames", "1", "--width", std::to_string(state.range(0)), "--height", std::to_string(state.range(1))});
+}
+BENCHMARK(BM_StartupGL)->Args({540, 960})->Args({1080, 1920})->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The menu, a start, and ten seconds of run at 1080 x 1920 on GL: the peak memory of a session.
+void BM_PeakMemoryRunGL(benchmark::State& state) {
+    const fs::path script = fs::temp_directory_path() / ("eggfield-startup-" + std::to_string(::getpid()) + ".script");
+    {
+        std::ofstream f(script);
+        f << "4.0 tap-object StartButton\n14.0 quit\n";
+    }
+    Report(state, {"--width", "1080", "--height", "1920", "--seed", "7", "--script", script.string()});
+    fs::remove(script);
+}
+BENCHMARK(BM_PeakMemoryRunGL)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
