@@ -78,6 +78,8 @@ const Material::DrawValues& Material::drawValues() const {
         drawValues_.mainTexture = mainTexture().get();
         drawValuesVersion_ = version_;
         drawValues_.queue = EffectiveQueue();
+        drawValues_.drawsNothing = shader_->kind() == ShaderKind::MenuDisplay && drawValues_.progress <= 0.0f &&
+                                   drawValues_.queue >= kQueueTransparent - 500;  // blended: alpha 0 everywhere
     }
     return drawValues_;
 }

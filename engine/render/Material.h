@@ -60,6 +60,8 @@ public:
         float alpha = 1.0f, progress = 0.0f, emission = 0.0f;
         int queue = kQueueGeometry;
         const Texture* mainTexture = nullptr;
+        // Leaves every pixel as it was (the menu display at progress 0): not drawn at all.
+        bool drawsNothing = false;
     };
     const DrawValues& drawValues() const;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <span>
 
 #include "engine/math/Types.h"
@@ -26,6 +27,7 @@ struct DrawItem {
     bool receiveShadows = true;
     float viewDepth = 0.0f;  // distance along the camera's forward axis, for sorting
     int queue = 2000;
+    std::uint64_t order = 0;  // ties in the sort keep this order
 };
 
 // The scene's directional light as one view sees it.

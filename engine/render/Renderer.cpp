@@ -1,33 +1,46 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/render/SceneRenderer.h"
+
 namespace engine {
 
 namespace {
 std::vector<Renderer*>& Registry() {
-    static std::vector<Renderer*> all;
-    return all;
+    static std::vector<Renderer*> enabled;
+    return enabled;
 }
+std::uint64_t nextSequence = 0;
 }  // namespace
 
-const std::vector<Renderer*>& Renderer::All() { return Registry(); }
+const std::vector<Renderer*>& Renderer::Enabled() { return Registry(); }
 
-Renderer::Renderer() = default;
+Renderer::Renderer() : sequence_(++nextSequence) {}
 
-Renderer::~Renderer() {
-    if (!registered_) return;
-    auto& all = Registry();
-    // Swap-remove keeps unregistering O(1) with thousands of pooled obstacles.
-    Renderer* last = all.back();
-    all[registryIndex_] = last;
-    last->registryIndex_ = registryIndex_;
-    all.pop_back();
+Renderer::~Renderer() { Unregister(); }
+
+void Renderer::OnEnable() { Register(); }
+
+void Renderer::OnDisable() {
+    Unregister();
+    SceneRenderer::NoteDisabled(*this);
 }
 
-void Renderer::Awake() {
+void Renderer::Register() {
     if (registered_) return;
     registered_ = true;
     registryIndex_ = Registry().size();
     Registry().push_back(this);
+}
+
+void Renderer::Unregister() {
+    if (!registered_) return;
+    registered_ = false;
+    auto& all = Registry();
+    // Swap-remove keeps it O(1) with thousands of pooled obstacles going in and out.
+    Renderer* last = all.back();
+    all[registryIndex_] = last;
+    last->registryIndex_ = registryIndex_;
+    all.pop_back();
 }
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {

@@ -43,18 +43,25 @@ public:
     // The mesh this renderer draws (null draws nothing).
     virtual const Mesh* DrawnMesh() const = 0;
 
-    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
-    // Every renderer that has woken up, alive or disabled; the render pass reads it.
-    static const std::vector<Renderer*>& All();
+    // The renderers that are enabled on active objects, which the render pass walks; pooled and
+    // disabled ones cost it nothing.
+    static const std::vector<Renderer*>& Enabled();
 
 private:
     friend class SceneRenderer;
+    void Register();
+    void Unregister();
+
     std::vector<std::shared_ptr<Material>> materials_;
     std::vector<bool> owned_;  // per slot: this renderer's own copy
     bool visible_ = false;
     bool registered_ = false;
     std::size_t registryIndex_ = 0;
+    // Creation order: ties in the draw order keep it, whatever order renderers were enabled in.
+    std::uint64_t sequence_ = 0;
     // Cached world bounds, refreshed when the transform or the mesh changes.
     mutable Bounds worldBounds_;
     mutable unsigned boundsTransformVersion_ = ~0u;

@@ -35,19 +35,24 @@ HookList<SceneRenderer::OverlayDrawHook>& OverlayHooks() {
     return h;
 }
 
+// Hook items keep the order they were given in, after the scene's renderers at equal keys.
+constexpr std::uint64_t kGivenOrder = ~std::uint64_t{0};
+
 bool OpaqueOrder(const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
-    return a.viewDepth < b.viewDepth;  // front to back: hidden fragments fail the depth test early
+    if (a.viewDepth != b.viewDepth) return a.viewDepth < b.viewDepth;  // front to back: hidden fragments fail early
+    return a.order < b.order;
 }
 
 bool TransparentOrder(const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.queue >= Material::kQueueOverlay) return false;  // given order
-    return a.viewDepth > b.viewDepth;                      // back to front
+    if (a.queue < Material::kQueueOverlay && a.viewDepth != b.viewDepth) return a.viewDepth > b.viewDepth;  // back to front
+    return a.order < b.order;  // overlay queues: given order
 }
 
-bool Qualifies(const Renderer* r) {
-    return r->IsAlive() && r->isActiveAndEnabled() && r->gameObject()->activeInHierarchy();
+std::vector<Ref<Renderer>>& DisabledWhileVisible() {
+    static std::vector<Ref<Renderer>> list;
+    return list;
 }
 
 template <class Hook>
@@ -142,45 +147,83 @@ LightSetup SceneRenderer::CurrentLight() {
     return l;
 }
 
-void SceneRenderer::DrawCamera(Camera& camera, const LightSetup& light, bool trackVisibility) {
-    opaque_.clear();
-    transparent_.clear();
-    casters_.clear();
-    const ViewSetup view = ViewFor(camera);
+Bounds SceneRenderer::ShadowSweep(const Bounds& box, const Vector3& lightDirection) {
+    const Vector3 mn = box.min(), mx = box.max();
+    const float ground = std::min(0.0f, mn.y);
+    // The top of the box travels furthest before it meets the ground; every other point of the
+    // box stops sooner, so the box moved that far bounds all of the shadow.
+    const Vector3 shift = lightDirection * ((mx.y - ground) / -lightDirection.y);
+    Bounds swept = box;
+    swept.Encapsulate(Bounds(box.center + shift, box.size()));
+    return swept;
+}
+
+void SceneRenderer::NoteDisabled(Renderer& renderer) {
+    if (renderer.visible_) DisabledWhileVisible().emplace_back(&renderer);
+}
+
+void SceneRenderer::GatherCandidates() {
+    candidates_.clear();
+    for (Renderer* r : Renderer::Enabled()) {
+        if (!r->IsAlive() || !r->gameObject()->activeInHierarchy()) continue;
+        const Mesh* mesh = r->DrawnMesh();
+        if (!mesh || mesh->subMeshCount() == 0) continue;
+        candidates_.push_back(Candidate{r, mesh, r->bounds(), 1 << (r->gameObject()->layer() & 31),
+                                        r->shadowCastingMode != ShadowCastingMode::Off});
+    }
+}
+
+void SceneRenderer::Cull(View& v, const LightSetup& light, bool trackVisibility) {
+    v.opaque.clear();
+    v.transparent.clear();
+    v.casters.clear();
+    v.culled = false;
+    Camera& camera = *v.camera;
+    v.setup = ViewFor(camera);
+    const ViewSetup& view = v.setup;
     if (view.viewport.width <= 0 || view.viewport.height <= 0) return;
+    v.culled = true;
     const Frustum frustum(view.projection * view.view);
     const Vector3 forward = view.rotation * Vector3(0, 0, 1);
     const bool shadows = light.enabled && light.shadows != LightShadows::None;
     ShadowFit fit;
-    if (shadows) fit = ShadowFit::Compute(view, light.direction, GLRenderBackend::kShadowMapSize);
+    Vector3 toGround(0.0f);
+    bool sweep = false;
+    if (shadows) {
+        fit = ShadowFit::Compute(view, light.direction, GLRenderBackend::kShadowMapSize);
+        // A light that comes down steeply enough: a caster's shadow lies between it and the ground.
+        toGround = fit.forward;
+        sweep = toGround.y < -0.05f;
+    }
 
-    for (Renderer* r : Renderer::All()) {
-        if (!Qualifies(r)) continue;
-        if (!(camera.cullingMask & (1 << (r->gameObject()->layer() & 31)))) continue;
-        const Mesh* mesh = r->DrawnMesh();
-        if (!mesh || mesh->subMeshCount() == 0) continue;
-        const Bounds b = r->bounds();
-        const bool inView = frustum.Intersects(b);
-        const bool casts = shadows && r->shadowCastingMode != ShadowCastingMode::Off && fit.MayCast(b);
+    for (const Candidate& c : candidates_) {
+        if (!(camera.cullingMask & c.layerBit)) continue;
+        const bool inView = frustum.Intersects(c.bounds);
+        bool casts = shadows && c.castsShadows && fit.MayCast(c.bounds);
+        if (casts && !inView && sweep) casts = frustum.Intersects(ShadowSweep(c.bounds, toGround));
         if (!inView && !casts) continue;
+        Renderer* r = c.renderer;
         if (inView && trackVisibility) r->seenFrame_ = frame_;
         const Matrix4& model = r->transform()->localToWorldMatrix();
-        const float depth = glm::dot(b.center - view.position, forward);
+        const float depth = glm::dot(c.bounds.center - view.position, forward);
+        const bool drawn = inView && r->shadowCastingMode != ShadowCastingMode::ShadowsOnly;
         const auto& mats = r->sharedMaterials();
         for (std::size_t i = 0; i < mats.size(); ++i) {
             const Material* m = mats[i].get();
             if (!m) continue;
             DrawItem item;
-            item.mesh = mesh;
-            item.subMesh = std::min(static_cast<int>(i), mesh->subMeshCount() - 1);
+            item.mesh = c.mesh;
+            item.subMesh = std::min(static_cast<int>(i), c.mesh->subMeshCount() - 1);
             item.material = m;
             item.model = model;
             item.receiveShadows = r->receiveShadows;
             item.viewDepth = depth;
-            item.queue = m->drawValues().queue;
-            if (casts) casters_.push_back(item);
-            if (!inView || r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
-            (item.queue >= Material::kQueueTransparent - 500 ? transparent_ : opaque_).push_back(item);
+            item.order = (r->sequence_ << 8) | std::min<std::uint64_t>(i, 255);
+            const Material::DrawValues& values = m->drawValues();
+            item.queue = values.queue;
+            if (casts) v.casters.push_back(item);
+            if (!drawn || values.drawsNothing) continue;
+            (item.queue >= Material::kQueueTransparent - 500 ? v.transparent : v.opaque).push_back(item);
         }
     }
     // By index and on a copy: a hook may remove itself (or another) while it runs.
@@ -190,19 +233,38 @@ void SceneRenderer::DrawCamera(Camera& camera, const LightSetup& light, bool tra
         extra_.clear();
         Guarded([&] { hook(camera, extra_); });
         for (DrawItem& item : extra_) {
-            if (!item.mesh || !item.material) continue;
+            if (!item.mesh || !item.material || item.material->drawValues().drawsNothing) continue;
             item.viewDepth = glm::dot(Vector3(item.model[3]) - view.position, forward);
-            (item.queue >= Material::kQueueTransparent - 500 ? transparent_ : opaque_).push_back(item);
+            item.order = kGivenOrder;
+            (item.queue >= Material::kQueueTransparent - 500 ? v.transparent : v.opaque).push_back(item);
         }
     }
-    std::sort(opaque_.begin(), opaque_.end(), OpaqueOrder);
-    std::stable_sort(transparent_.begin(), transparent_.end(), TransparentOrder);
-    Graphics::backend().DrawView(view, light, ViewItems{opaque_, transparent_, casters_});
+    std::sort(v.opaque.begin(), v.opaque.end(), OpaqueOrder);
+    std::stable_sort(v.transparent.begin(), v.transparent.end(), TransparentOrder);
+}
+
+void SceneRenderer::MarkSeen(const Camera& camera) {
+    const ViewSetup view = ViewFor(camera);
+    if (view.viewport.width <= 0 || view.viewport.height <= 0) return;
+    const Frustum frustum(view.projection * view.view);
+    for (const Candidate& c : candidates_)
+        if ((camera.cullingMask & c.layerBit) && frustum.Intersects(c.bounds)) c.renderer->seenFrame_ = frame_;
+}
+
+void SceneRenderer::NoteSampled(const std::vector<DrawItem>& items, std::vector<const Texture*>& sampled) {
+    for (const DrawItem& item : items)
+        if (const Texture* t = item.material->drawValues().mainTexture) sampled.push_back(t);
 }
 
 void SceneRenderer::RenderNow(Camera& camera) {
     static SceneRenderer once;
-    once.DrawCamera(camera, CurrentLight(), false);
+    once.GatherCandidates();
+    if (once.views_.empty()) once.views_.emplace_back();
+    View& v = once.views_.front();
+    v.camera = &camera;
+    const LightSetup light = CurrentLight();
+    once.Cull(v, light, false);
+    if (v.culled) Graphics::backend().DrawView(v.setup, light, ViewItems{v.opaque, v.transparent, v.casters});
 }
 
 void SceneRenderer::RenderFrame(int screenWidth, int screenHeight) {
@@ -219,15 +281,55 @@ void SceneRenderer::RenderFrame(int screenWidth, int screenHeight) {
         if (ta != tb) return ta;
         return a->depth < b->depth;
     });
-    for (Camera* c : cameras_) DrawCamera(*c, light, true);
+    GatherCandidates();
+    if (views_.size() < cameras_.size()) views_.resize(cameras_.size());
 
+    // The screen's views and the overlay first: what they sample decides which cameras that render
+    // into textures are needed this frame.
+    sampled_.clear();
+    for (std::size_t i = 0; i < cameras_.size(); ++i) {
+        View& v = views_[i];
+        v.camera = cameras_[i];
+        v.culled = false;
+        if (v.camera->targetTexture) continue;
+        Cull(v, light, true);
+        NoteSampled(v.opaque, sampled_);
+        NoteSampled(v.transparent, sampled_);
+    }
     extra_.clear();
     const auto& overlayHooks = OverlayHooks().hooks;
     for (std::size_t h = 0; h < overlayHooks.size(); ++h) {
         const OverlayDrawHook hook = overlayHooks[h].second;
         Guarded([&] { hook(screenWidth, screenHeight, extra_); });
     }
-    if (!extra_.empty()) {
+    overlay_.clear();
+    for (const DrawItem& item : extra_)
+        if (item.material && !item.material->drawValues().drawsNothing) overlay_.push_back(item);
+    NoteSampled(overlay_, sampled_);
+    // A texture camera may feed another's picture: repeat until no more are needed.
+    for (bool more = true; more;) {
+        more = false;
+        for (std::size_t i = 0; i < cameras_.size(); ++i) {
+            View& v = views_[i];
+            if (!v.camera->targetTexture || v.culled) continue;
+            if (std::find(sampled_.begin(), sampled_.end(), v.camera->targetTexture.get()) == sampled_.end()) continue;
+            Cull(v, light, true);
+            if (!v.culled) continue;
+            NoteSampled(v.opaque, sampled_);
+            NoteSampled(v.transparent, sampled_);
+            more = true;
+        }
+    }
+    for (std::size_t i = 0; i < cameras_.size(); ++i) {
+        View& v = views_[i];
+        if (v.culled) {
+            backend.DrawView(v.setup, light, ViewItems{v.opaque, v.transparent, v.casters});
+        } else if (v.camera->targetTexture) {
+            MarkSeen(*v.camera);  // not drawn, but what it would see still counts as seen
+        }
+    }
+
+    if (!overlay_.empty()) {
         ViewSetup overlay;
         overlay.projection = glm::ortho(0.0f, static_cast<float>(screenWidth), 0.0f, static_cast<float>(screenHeight), -1000.0f, 1000.0f);
         overlay.viewport = PixelRect{0, 0, screenWidth, screenHeight};
@@ -235,20 +337,30 @@ void SceneRenderer::RenderFrame(int screenWidth, int screenHeight) {
         overlay.depthTest = false;
         overlay.cullBackFaces = false;
         overlay.orthographic = true;
-        backend.DrawView(overlay, LightSetup{}, ViewItems{{}, extra_, {}});
+        backend.DrawView(overlay, LightSetup{}, ViewItems{{}, overlay_, {}});
     }
     backend.EndFrame();
+    RaiseVisibilityChanges();
+}
 
-    // Visibility changes, raised after the frame's drawing so a callback may change the scene.
+// Visibility changes, raised after the frame's drawing so a callback may change the scene.
+void SceneRenderer::RaiseVisibilityChanges() {
     changed_.clear();
-    for (Renderer* r : Renderer::All()) {
-        if (!r->IsAlive()) continue;
+    auto note = [&](Renderer* r) {
         const bool now = r->seenFrame_ == frame_;
-        if (now != r->visible_) {
-            r->visible_ = now;
-            changed_.emplace_back(r, now);
-        }
-    }
+        if (now == r->visible_) return;
+        r->visible_ = now;
+        changed_.emplace_back(r, now);
+    };
+    for (Renderer* r : Renderer::Enabled())
+        if (r->IsAlive()) note(r);
+    auto& disabled = DisabledWhileVisible();
+    for (const Ref<Renderer>& ref : disabled)
+        if (Renderer* r = ref.get()) note(r);
+    disabled.clear();
+    // In creation order, whatever order the renderers were enabled in.
+    std::sort(changed_.begin(), changed_.end(),
+              [](const auto& a, const auto& b) { return a.first.get()->sequence_ < b.first.get()->sequence_; });
     for (auto& [ref, nowVisible] : changed_) {
         Renderer* r = ref.get();
         if (!r || !r->gameObject()->activeInHierarchy()) continue;  // inactive objects hear nothing

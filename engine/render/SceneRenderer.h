@@ -11,12 +11,15 @@
 namespace engine {
 
 class Camera;
+class Mesh;
 class Renderer;
+class Texture;
 
-// Turns the scene into back-end views on the CPU: culls every renderer against every camera,
+// Turns the scene into back-end views on the CPU: culls the enabled renderers against every camera,
 // sorts opaque items front to back and transparent ones back to front, gathers the light's
-// shadow casters, and raises became-visible / became-invisible from those same tests, so the
-// callbacks work headless too.
+// shadow casters whose shadow can fall into the view, and raises became-visible / became-invisible
+// from those same tests, so the callbacks work headless too. A camera that renders into a texture
+// is drawn only while something drawn this frame samples that texture.
 class SceneRenderer {
 public:
     // Extra items a camera draws besides the scene's renderers (world-space interface, effects).
@@ -49,12 +52,41 @@ public:
         bool Intersects(const Bounds& box) const;
     };
 
+    // The box that holds a box and every point below it that its shadow along a light can reach
+    // down to the ground plane y = 0 (or its own bottom, if lower).
+    static Bounds ShadowSweep(const Bounds& box, const Vector3& lightDirection);
+
+    // A renderer just disabled while it was visible: the next frame tells it it no longer is.
+    static void NoteDisabled(Renderer& renderer);
+
 private:
-    void DrawCamera(Camera& camera, const LightSetup& light, bool trackVisibility);
+    // What the frame needs of a renderer, read once and shared by every camera.
+    struct Candidate {
+        Renderer* renderer;
+        const Mesh* mesh;
+        Bounds bounds;
+        int layerBit;
+        bool castsShadows;
+    };
+    struct View {
+        Camera* camera = nullptr;
+        ViewSetup setup;
+        std::vector<DrawItem> opaque, transparent, casters;
+        bool culled = false;
+    };
+
+    void GatherCandidates();
+    void Cull(View& v, const LightSetup& light, bool trackVisibility);
+    void MarkSeen(const Camera& camera);
+    static void NoteSampled(const std::vector<DrawItem>& items, std::vector<const Texture*>& sampled);
+    void RaiseVisibilityChanges();
 
     std::uint64_t frame_ = 0;
     std::vector<Camera*> cameras_;
-    std::vector<DrawItem> opaque_, transparent_, casters_, extra_;
+    std::vector<Candidate> candidates_;
+    std::vector<View> views_;
+    std::vector<DrawItem> extra_, overlay_;
+    std::vector<const Texture*> sampled_;
     std::vector<std::pair<Ref<Renderer>, bool>> changed_;
 };
 

@@ -204,26 +204,84 @@ TEST_F(RenderSceneTest, ShadowCastersFollowTheLightAndCastingMode) {
     (void)plain;
 }
 
-TEST_F(RenderSceneTest, TargetTextureCamerasDrawFirstAndScreenCamerasByDepth) {
+// Out of view, a caster stays in the shadow pass only while its shadow can fall into the view.
+TEST_F(RenderSceneTest, CastersOutOfViewStayOnlyWhenTheirShadowReachesTheView) {
+    MakeCamera({0, 20, 0}, {90, 0, 0});  // straight down; about 13 wide and 23 deep on the ground
+    GameObject* sun = engine.scene().CreateGameObject("Sun");
+    sun->transform()->SetRotation(Quat::Euler(45, 90, 0));  // travels down and towards +x
+    sun->AddComponent<Light>()->shadows = LightShadows::Hard;
+    auto mat = std::make_shared<Material>(Shader::Lit());
+    auto pole = [&](float x, const char* name) {
+        MeshRenderer* r = MakeBox({x, 5, 0}, mat, name);
+        r->transform()->SetLocalScale({1, 10, 1});
+        return r;
+    };
+    pole(-12, "ShadowIntoView");
+    pole(12, "ShadowAway");
+    engine.Step(1.0 / 60);
+    ASSERT_EQ(backend->views.size(), 1u);
+    EXPECT_EQ(backend->views[0].opaque.size(), 0u) << "neither pole is in view";
+    EXPECT_EQ(backend->views[0].casters.size(), 1u);
+
+    sun->transform()->SetRotation(Quat::Euler(45, -90, 0));  // the other way
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(backend->views[0].casters.size(), 1u);
+    sun->transform()->SetRotation(Quat::Euler(90, 0, 0));  // from straight above: no shadow in view
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(backend->views[0].casters.size(), 0u);
+}
+
+// A camera into a texture is drawn (before the screen's cameras, which go by depth) only while
+// something drawn samples its texture; while skipped, what it would see still counts as seen.
+TEST_F(RenderSceneTest, TextureCamerasDrawFirstAndOnlyWhileTheirPictureIsSampled) {
     Camera* late = MakeCamera({0, 0, -10}, {0, 0, 0});
     late->depth = 5;
     Camera* early = MakeCamera({0, 0, -10}, {0, 0, 0});
     early->depth = -1;
+    early->cullingMask = 1 << 0;
+    late->cullingMask = 1 << 0;
     Camera* offscreen = MakeCamera({0, 0, -10}, {0, 0, 0});
     offscreen->depth = 10;
     offscreen->targetTexture = std::make_shared<RenderTexture>(64, 64);
     offscreen->clearFlags = CameraClearFlags::SolidColor;
     offscreen->backgroundColor = Color(1, 0, 0, 1);
+    offscreen->cullingMask = 1 << 4;
+    MeshRenderer* onlyInTexture = MakeBox({0, 0, 0}, std::make_shared<Material>(Shader::Lit()), "OnlyInTexture");
+    onlyInTexture->gameObject()->SetLayer(4);
+    auto* probe = onlyInTexture->gameObject()->AddComponent<VisibilityProbe>();
+
+    engine.Step(1.0 / 60);
+    ASSERT_EQ(backend->lastViews().size(), 2u) << "nothing samples the texture";
+    EXPECT_EQ(backend->lastViews()[0].view.viewport, (PixelRect{0, 0, 540, 960}));
+    EXPECT_EQ(probe->visible, 1);
+
+    // A screen-sized picture of it, as the menu display shows the menu camera's.
+    auto display = std::make_shared<Material>(Shader::MenuDisplay());
+    display->SetMainTexture(offscreen->targetTexture);
+    MeshRenderer* screen = MakeBox({0, 0, 0}, display, "Display");
     engine.Step(1.0 / 60);
     const auto& views = backend->lastViews();
     ASSERT_EQ(views.size(), 3u);
-    EXPECT_NE(views[0].view.target, nullptr);
+    EXPECT_EQ(views[0].view.target, offscreen->targetTexture.get());
     EXPECT_EQ(views[1].view.viewport, (PixelRect{0, 0, 540, 960}));
+    EXPECT_EQ(views[1].transparent, 1) << "the earlier screen camera draws the display";
     // The null back end leaves the clear colour in the target, so read-back works headless.
     std::vector<std::uint8_t> px;
     ASSERT_TRUE(backend->ReadPixels(offscreen->targetTexture.get(), 0, 0, 64, 64, px));
     EXPECT_EQ(px[0], 255);
     EXPECT_EQ(px[1], 0);
+
+    // Revealed to nothing, the display draws nothing, and the camera behind it stops.
+    display->SetFloat("_Progress", 0.0f);
+    engine.Step(1.0 / 60);
+    ASSERT_EQ(backend->lastViews().size(), 2u);
+    EXPECT_EQ(backend->lastViews()[0].transparent, 0);
+    display->SetFloat("_Progress", 0.01f);
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(backend->lastViews().size(), 3u);
+    EXPECT_EQ(probe->visible, 1);
+    EXPECT_EQ(probe->invisible, 0);
+    (void)screen;
 }
 
 }  // namespace
