@@ -328,8 +328,10 @@ unsigned GLRenderBackend::TextureFor(const Texture* texture) {
     glBindTexture(GL_TEXTURE_2D, g.tex);
     if (g.version != texture->version()) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2d->width(), t2d->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t2d->pixels().data());
+        if (t2d->isReadable())
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2d->width(), t2d->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t2d->pixels().data());
         g.version = texture->version();
+        t2d->OnUploaded();
     }
     // Sampler state follows the texture's fields every use; they may change without an Apply.
     const GLint filter = texture->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;

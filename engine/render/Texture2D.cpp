@@ -19,8 +19,14 @@ Texture2D::Texture2D(int width, int height, std::vector<std::uint8_t> rgba) : Te
     pixels_.resize(static_cast<std::size_t>(width_) * height_ * 4, 0);
 }
 
+void Texture2D::OnUploaded() const {
+    if (!releaseAfterUpload_ || released_) return;
+    released_ = true;
+    std::vector<std::uint8_t>().swap(pixels_);
+}
+
 Color Texture2D::GetPixel(int x, int y) const {
-    if (width_ == 0 || height_ == 0) return Color(0, 0, 0, 0);
+    if (width_ == 0 || height_ == 0 || released_) return Color(0, 0, 0, 0);
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
@@ -28,7 +34,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || released_) return;
     std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
@@ -45,11 +51,12 @@ void Texture2D::Resize(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
+    released_ = false;
     Touch();
 }
 
 bool Texture2D::ReadPixels(const RenderTexture* source, int x, int y, int w, int h, int destX, int destY) {
-    if (w <= 0 || h <= 0) return false;
+    if (w <= 0 || h <= 0 || released_) return false;
     std::vector<std::uint8_t> rgba;
     if (!Graphics::backend().ReadPixels(source, x, y, w, h, rgba)) return false;
     for (int row = 0; row < h; ++row) {

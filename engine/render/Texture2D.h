@@ -24,6 +24,12 @@ public:
     void Fill(const Color& c);
     // Uploads the CPU pixels on next use.
     void Apply() { Touch(); }
+    // Pictures only drawn, never read back: the CPU copy goes once the back end holds its own.
+    void ReleasePixelsAfterUpload() { releaseAfterUpload_ = true; }
+    // Called by a back end that has taken its copy of the pixels.
+    void OnUploaded() const;
+    // False once the CPU copy is gone: reads give transparent black, writes do nothing.
+    bool isReadable() const { return !released_; }
     void Resize(int width, int height);
 
     // Copies the render texture's picture (or the screen's when `source` is null) at (x, y, w, h)
@@ -33,7 +39,10 @@ public:
     std::vector<std::uint8_t> EncodeToPNG() const;
 
 private:
-    std::vector<std::uint8_t> pixels_;
+    // Mutable: a back end drawing a const texture may let its CPU copy go.
+    mutable std::vector<std::uint8_t> pixels_;
+    bool releaseAfterUpload_ = false;
+    mutable bool released_ = false;
 };
 
 }  // namespace engine

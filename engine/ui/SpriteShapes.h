@@ -7,6 +7,7 @@ namespace engine {
 class Sprite;
 
 // White shapes with smooth edges, drawn on the CPU, for images that are tinted by their colour.
+// Images asking for the same shape share one texture, whose CPU copy goes once it is uploaded.
 class SpriteShapes {
 public:
     // A rounded rectangle whose corners are kept by slicing: stretch it to any size.

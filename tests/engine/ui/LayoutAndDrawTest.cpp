@@ -203,11 +203,26 @@ TEST(SpriteShapesTest, ShapesHaveSolidInsidesAndClearOutsides) {
     auto circle = SpriteShapes::Circle(64);
     EXPECT_EQ(alphaAt(*circle, 32, 32), 255);
     EXPECT_EQ(alphaAt(*circle, 1, 1), 0);
+    // Drawn at slice size: the corners, one plain texel beside them and one of middle.
     auto rounded = SpriteShapes::RoundedRectangle(100, 60, 20);
-    EXPECT_EQ(alphaAt(*rounded, 50, 30), 255);
+    ASSERT_EQ(rounded->texture()->width(), 43);
+    ASSERT_EQ(rounded->texture()->height(), 43);
+    EXPECT_EQ(rounded->border(), Vector4(21.0f));
+    EXPECT_EQ(alphaAt(*rounded, 21, 21), 255);
     EXPECT_EQ(alphaAt(*rounded, 0, 0), 0);
-    EXPECT_EQ(alphaAt(*rounded, 50, 0), 255);
-    EXPECT_EQ(rounded->border(), Vector4(20.0f));
+    EXPECT_EQ(alphaAt(*rounded, 42, 42), 0);
+    EXPECT_EQ(alphaAt(*rounded, 21, 0), 255);
+    EXPECT_EQ(alphaAt(*rounded, 20, 1), 255) << "the texel beside a corner is plain";
+    EXPECT_GT(alphaAt(*rounded, 5, 5), 0);
+    EXPECT_LT(alphaAt(*rounded, 5, 5), 255);
+    // Too short to slice along y: that axis keeps its size and its border.
+    auto pill = SpriteShapes::RoundedRectangle(150, 40, 20);
+    EXPECT_EQ(pill->texture()->height(), 40);
+    EXPECT_EQ(pill->border(), Vector4(21.0f, 20.0f, 21.0f, 20.0f));
+    // The same shape asked for again shares the texture, whatever the rectangle's length.
+    EXPECT_EQ(SpriteShapes::RoundedRectangle(300, 60, 20)->texture(), rounded->texture());
+    EXPECT_NE(SpriteShapes::RoundedRectangle(100, 60, 12)->texture(), rounded->texture());
+    EXPECT_EQ(SpriteShapes::Circle(64)->texture(), circle->texture());
     auto star = SpriteShapes::Star(100);
     EXPECT_EQ(alphaAt(*star, 50, 50), 255);
     EXPECT_EQ(alphaAt(*star, 50, 97), 255) << "a point straight up";
