@@ -35,16 +35,17 @@ void RaycastCamera::Update() {
     for (int i = 0; i < count; ++i) {
         if (!hitBuffer_[i].collider) continue;
         engine::GameObject* o = hitBuffer_[i].collider->gameObject();
-        if (!InNewHits(o)) newHits_.push_back(o);
+        const Key id = o->GetInstanceID();
+        if (!InNewHits(id)) newHits_.push_back(id);
 
-        if (auto pending = restoreRoutines_.find(o); pending != restoreRoutines_.end()) {
+        if (auto pending = restoreRoutines_.find(id); pending != restoreRoutines_.end()) {
             StopCoroutine(pending->second);
             restoreRoutines_.erase(pending);
         }
 
-        auto timer = std::find_if(hitTimers_.begin(), hitTimers_.end(), [o](const Tracked& t) { return t.object == o; });
+        auto timer = std::find_if(hitTimers_.begin(), hitTimers_.end(), [id](const Tracked& t) { return t.object == id; });
         if (timer == hitTimers_.end()) {
-            hitTimers_.push_back({o, dt});
+            hitTimers_.push_back({id, dt});
             timer = hitTimers_.end() - 1;
         } else {
             timer->seconds += dt;
@@ -59,17 +60,22 @@ void RaycastCamera::Update() {
     transparentScratch_.assign(currentlyTransparent_.begin(), currentlyTransparent_.end());
     for (const auto& ref : transparentScratch_) {
         engine::GameObject* o = ref.get();
-        if (!o || InNewHits(o) || IsFading(o) || IsRestorePending(o)) continue;
+        if (!o || InNewHits(o->GetInstanceID()) || IsFading(o) || IsRestorePending(o)) continue;
         engine::RoutineHandle handle = StartCoroutine(RestoreRoutine(ref));
-        if (handle.IsRunning()) restoreRoutines_[o] = handle;
+        if (handle.IsRunning()) restoreRoutines_[o->GetInstanceID()] = handle;
     }
+
+    // Obstacles are destroyed and rebuilt at every play-again: forget the ones that are gone.
+    std::erase_if(cachedRenderers_, [](const auto& entry) { return !entry.second.owner; });
 }
 
-float RaycastCamera::HitTime(const engine::GameObject* o) const {
+float RaycastCamera::HitTime(Key o) const {
     for (const Tracked& t : hitTimers_)
         if (t.object == o) return t.seconds;
     return -1.0f;
 }
+
+float RaycastCamera::HitTime(const engine::GameObject* o) const { return o ? HitTime(o->GetInstanceID()) : -1.0f; }
 
 bool RaycastCamera::IsTransparent(const engine::GameObject* o) const {
     return std::any_of(currentlyTransparent_.begin(), currentlyTransparent_.end(),
@@ -77,12 +83,14 @@ bool RaycastCamera::IsTransparent(const engine::GameObject* o) const {
 }
 
 bool RaycastCamera::IsFading(const engine::GameObject* o) const {
-    auto it = fadeRoutines_.find(o);
+    if (!o) return false;
+    auto it = fadeRoutines_.find(o->GetInstanceID());
     return it != fadeRoutines_.end() && it->second.IsRunning();
 }
 
 bool RaycastCamera::IsRestorePending(const engine::GameObject* o) const {
-    auto it = restoreRoutines_.find(o);
+    if (!o) return false;
+    auto it = restoreRoutines_.find(o->GetInstanceID());
     return it != restoreRoutines_.end() && it->second.IsRunning();
 }
 
@@ -91,29 +99,30 @@ bool RaycastCamera::InNewHits(Key o) const { return std::find(newHits_.begin(), 
 bool RaycastCamera::HasTimer(Key o) const { return HitTime(o) >= 0.0f; }
 
 void RaycastCamera::StartFade(engine::GameObject* o, float alpha, float duration) {
-    if (auto running = fadeRoutines_.find(o); running != fadeRoutines_.end()) {
+    const Key id = o->GetInstanceID();
+    if (auto running = fadeRoutines_.find(id); running != fadeRoutines_.end()) {
         StopCoroutine(running->second);
         fadeRoutines_.erase(running);
     }
     engine::RoutineHandle handle = StartCoroutine(FadeRoutine(engine::Ref<engine::GameObject>(o), alpha, duration));
     // A fade that ended within its first step leaves nothing behind.
-    if (handle.IsRunning()) fadeRoutines_[o] = handle;
+    if (handle.IsRunning()) fadeRoutines_[id] = handle;
 }
 
 const std::vector<engine::Ref<engine::Renderer>>& RaycastCamera::RenderersOf(engine::GameObject* o) {
-    auto it = cachedRenderers_.find(o);
+    auto it = cachedRenderers_.find(o->GetInstanceID());
     if (it == cachedRenderers_.end()) {
-        std::vector<engine::Ref<engine::Renderer>> list;
-        for (engine::Renderer* r : o->GetComponentsInChildren<engine::Renderer>()) list.emplace_back(r);
-        it = cachedRenderers_.emplace(o, std::move(list)).first;
+        CachedRenderers entry{engine::Ref<engine::GameObject>(o), {}};
+        for (engine::Renderer* r : o->GetComponentsInChildren<engine::Renderer>()) entry.renderers.emplace_back(r);
+        it = cachedRenderers_.emplace(o->GetInstanceID(), std::move(entry)).first;
     }
-    return it->second;
+    return it->second.renderers;
 }
 
 engine::Routine RaycastCamera::FadeRoutine(engine::Ref<engine::GameObject> o, float alpha, float duration) {
     engine::GameObject* object = o.get();
     if (!object) co_return;
-    const Key key = object;
+    const Key key = object->GetInstanceID();
 
     // The renderers' own copies, so one obstacle's fade never shows on another sharing the asset.
     std::vector<std::shared_ptr<engine::Material>> materials;
@@ -140,13 +149,14 @@ engine::Routine RaycastCamera::FadeRoutine(engine::Ref<engine::GameObject> o, fl
 
     fadeRoutines_.erase(key);
     if (std::fabs(alpha - 1.0f) < 1e-5f)
-        std::erase_if(currentlyTransparent_, [key](const engine::Ref<engine::GameObject>& r) { return !r || r.get() == key; });
+        std::erase_if(currentlyTransparent_,
+                      [key](const engine::Ref<engine::GameObject>& r) { return !r || r->GetInstanceID() == key; });
 }
 
 engine::Routine RaycastCamera::RestoreRoutine(engine::Ref<engine::GameObject> o) {
-    const Key key = o.get();
+    const Key key = o ? o->GetInstanceID() : 0;
     co_await engine::WaitForSeconds{restoreDelay};
-    if (engine::GameObject* object = o.get(); object && !HasTimer(object)) StartFade(object, 1.0f, restoreDuration);
+    if (engine::GameObject* object = o.get(); object && !HasTimer(key)) StartFade(object, 1.0f, restoreDuration);
     restoreRoutines_.erase(key);
 }
 

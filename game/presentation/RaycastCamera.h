@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -40,13 +41,21 @@ public:
     bool IsTransparent(const engine::GameObject* o) const;
     bool IsFading(const engine::GameObject* o) const;
     bool IsRestorePending(const engine::GameObject* o) const;
+    // Objects whose renderers are cached; destroyed objects leave the cache on the next frame.
+    std::size_t CachedRendererCount() const { return cachedRenderers_.size(); }
 
 private:
+    // Everything is keyed by instance id, never by address: an obstacle built where a destroyed
+    // one lived must not inherit its state or its renderers.
+    using Key = std::uint64_t;
     struct Tracked {
-        engine::GameObject* object;
+        Key object;
         float seconds;
     };
-    using Key = const engine::GameObject*;
+    struct CachedRenderers {
+        engine::Ref<engine::GameObject> owner;
+        std::vector<engine::Ref<engine::Renderer>> renderers;
+    };
 
     void StartFade(engine::GameObject* o, float alpha, float duration);
     engine::Routine FadeRoutine(engine::Ref<engine::GameObject> o, float alpha, float duration);
@@ -54,15 +63,16 @@ private:
     const std::vector<engine::Ref<engine::Renderer>>& RenderersOf(engine::GameObject* o);
     bool InNewHits(Key o) const;
     bool HasTimer(Key o) const;
+    float HitTime(Key o) const;
 
     std::array<engine::RaycastHit, maxHits> hitBuffer_{};
     std::vector<Tracked> hitTimers_;
-    std::vector<engine::GameObject*> newHits_;
+    std::vector<Key> newHits_;
     std::vector<engine::Ref<engine::GameObject>> currentlyTransparent_;
     std::vector<engine::Ref<engine::GameObject>> transparentScratch_;
     std::unordered_map<Key, engine::RoutineHandle> fadeRoutines_;
     std::unordered_map<Key, engine::RoutineHandle> restoreRoutines_;
-    std::unordered_map<Key, std::vector<engine::Ref<engine::Renderer>>> cachedRenderers_;
+    std::unordered_map<Key, CachedRenderers> cachedRenderers_;
 };
 
 }  // namespace game

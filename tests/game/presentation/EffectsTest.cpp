@@ -154,6 +154,41 @@ TEST_F(ObstacleFadingTest, ReturningDuringTheDelayCancelsTheRestoreAndPauseFreez
     EXPECT_FLOAT_EQ(AlphaOf(Body(wall)), 1.0f);
 }
 
+// An obstacle built where a destroyed one lived fades like any other, and the renderer cache
+// forgets destroyed obstacles.
+TEST_F(ObstacleFadingTest, AnObstacleRebuiltAtAFreedAddressFadesAndTheCacheForgetsTheDead) {
+    engine::GameObject* wall = MakeObstacle("Wall", OnTheLine(0.5f));
+    Frames(100);
+    ASSERT_FLOAT_EQ(AlphaOf(Body(wall)), 0.3f);
+    EXPECT_EQ(fading->CachedRendererCount(), 1u);
+    const void* freed = wall;
+    engine::Destroy(wall);
+    Frames(2);  // destroyed at the end of the first frame, forgotten in the second
+    EXPECT_EQ(fading->CachedRendererCount(), 0u);
+
+    // The allocator hands a freed block to the next object of its size; keep building until the
+    // new obstacle stands exactly where the old one lived (address sanitizers never reuse one).
+    engine::GameObject* rebuilt = nullptr;
+    for (int i = 0; i < 64 && !rebuilt; ++i) {
+        engine::GameObject* o = MakeObstacle("Wall", Vector3(-40, 0, 40));
+        if (o == freed) {
+            rebuilt = o;
+        } else {
+            engine::Destroy(o);
+            Frames(1);
+        }
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    if (!rebuilt) rebuilt = MakeObstacle("Wall", Vector3(-40, 0, 40));
+#else
+    ASSERT_NE(rebuilt, nullptr) << "no obstacle was built at the freed address";
+#endif
+    rebuilt->transform()->SetPosition(OnTheLine(0.5f));
+    Frames(100);
+    EXPECT_FLOAT_EQ(AlphaOf(Body(rebuilt)), 0.3f);
+    EXPECT_TRUE(fading->IsTransparent(rebuilt));
+}
+
 // ---- Pick-up burst ----
 
 TEST(PickupEffectTest, APickupBurstsYolkAtTheEggAndPlaysItsSound) {
