@@ -62,7 +62,7 @@ bool ObstacleManager::HasCamera() const {
 void ObstacleManager::StartAfterDelay() {
     UpdateCachedAreas();
     PrewarmPools();
-    StartCoroutine(SpawnInitialObstaclesGradually(TargetCount()));
+    initialFill_ = StartCoroutine(SpawnInitialObstaclesGradually(TargetCount()));
     StartSpawning();
 }
 
@@ -107,7 +107,7 @@ void ObstacleManager::HandleDespawning() {
 }
 
 void ObstacleManager::HandleSpawning() {
-    if (spawnCooldownActive || isSpawningGradually) return;
+    if (spawnCooldownActive || isSpawningGradually || isSpawningInitially) return;
     if (!HasCamera()) return;
     int count = 0;
     for (const auto& ref : activeObstacles)
@@ -135,7 +135,9 @@ void ObstacleManager::ResetObstacles() {
 
     UpdateCachedAreas();
     PrewarmPools();
-    StartCoroutine(SpawnInitialObstaclesGradually(TargetCount()));
+    // A fill left over from before would draw on the new pools beside the new one.
+    StopCoroutine(initialFill_);
+    initialFill_ = StartCoroutine(SpawnInitialObstaclesGradually(TargetCount()));
 }
 
 engine::Routine ObstacleManager::TemporarySpawnCooldown() {
@@ -253,28 +255,41 @@ void ObstacleManager::PrewarmPools() {
 }
 
 engine::Routine ObstacleManager::SpawnInitialObstaclesGradually(int targetCount) {
+    isSpawningInitially = true;
+    EmptyPoolNotes notes;
     int spawnedCount = 0;
     while (spawnedCount < targetCount) {
         const int batch = std::min(2, targetCount - spawnedCount);
+        fillNotes_ = &notes;
         for (int i = 0; i < batch; ++i) {
             const engine::Vector3 position = GetValidSpawnPosition(cachedSpawnAreaLocal, cachedVisibleAreaLocal);
             SpawnObstacleAtPositionWithGridCheck(position);
             ++spawnedCount;
         }
+        fillNotes_ = nullptr;
         co_await engine::NextFrame{};
     }
+    isSpawningInitially = false;
 }
 
+// Ends after count attempts, placed or not: a field with no room or no instances left must not
+// keep a refill spinning, and the next check starts another once more than 10 are missing.
 engine::Routine ObstacleManager::SpawnObstaclesGradually(int count) {
     isSpawningGradually = true;
-    int spawned = 0;
+    EmptyPoolNotes notes;
+    int attempts = 0;
     while (true) {
-        if (spawned >= count) {
+        if (attempts >= count) {
             isSpawningGradually = false;
             co_return;
         }
-        if (TrySpawnObstacle()) ++spawned;
-        if (spawned < count && TrySpawnObstacle()) ++spawned;
+        fillNotes_ = &notes;
+        TrySpawnObstacle();
+        if (++attempts < count) {
+            TrySpawnObstacle();
+            ++attempts;
+        }
+        fillNotes_ = nullptr;
         co_await engine::NextFrame{};
     }
 }
@@ -288,8 +303,11 @@ bool ObstacleManager::TrySpawnObstacle() {
         const int index = DrawTemplate();
         if (index < 0) return false;
         if (!IsCandidateAreaFree(obstaclePrefabs[static_cast<std::size_t>(index)], position)) continue;
-        // The tested template is the one placed; success means something was placed.
-        return PlaceTemplate(position, index);
+        // The tested template is the one placed; success means something was placed. A push or
+        // legs that land on taken cells make a failed try like any other.
+        const Placement placed = PlaceTemplate(position, index);
+        if (placed == Placement::Taken) continue;
+        return placed == Placement::Placed;
     }
     CustomLogger::Log(kCaller, "Could not find a non-overlapping spawn position for obstacle after multiple attempts.");
     return false;
@@ -327,23 +345,24 @@ bool ObstacleManager::SpawnObstacleAtPositionWithGridCheck(const engine::Vector3
 bool ObstacleManager::SpawnObstacleAtPositionWithGridCheck(const engine::Vector3& position, int prefabIndex) {
     if (prefabIndex < 0 || prefabIndex >= static_cast<int>(obstaclePrefabs.size())) return false;
     if (!IsCandidateAreaFree(obstaclePrefabs[static_cast<std::size_t>(prefabIndex)], position)) return false;
-    return PlaceTemplate(position, prefabIndex);
+    return PlaceTemplate(position, prefabIndex) == Placement::Placed;
 }
 
-bool ObstacleManager::PlaceTemplate(const engine::Vector3& position, int prefabIndex) {
+ObstacleManager::Placement ObstacleManager::PlaceTemplate(const engine::Vector3& position, int prefabIndex) {
     const engine::Prefab& prefab = obstaclePrefabs[static_cast<std::size_t>(prefabIndex)];
     const std::string& key = prefab.name();
     auto& pool = prefabPools[key];
     while (!pool.empty() && !pool.front()) pool.pop_front();  // destroyed from outside: forget it
     if (pool.empty()) {
-        CustomLogger::Log(kCaller, "No available prefab in pool for " + key + ".");
-        return false;
+        // Once per template and fill: a dry pool would otherwise flood the log on every try.
+        if (!fillNotes_ || fillNotes_->insert(key).second)
+            CustomLogger::Log(kCaller, "No available prefab in pool for " + key + ".");
+        return Placement::PoolEmpty;
     }
     engine::GameObject* instance = pool.front();
-    pool.pop_front();
 
+    // The pose first, while the instance still waits in its pool: its cells depend on it.
     engine::Transform* t = instance->transform();
-    instance->SetActive(true);
     t->SetPosition(engine::Vector3(position.x, 0.0f, position.z));
 
     auto* settings = instance->GetComponent<ObstacleSettings>();
@@ -362,17 +381,25 @@ bool ObstacleManager::PlaceTemplate(const engine::Vector3& position, int prefabI
                             ? engine::Random::Range(settings->scaleFactorRange.lower, settings->scaleFactorRange.upper)
                             : 1.0f;
         t->SetLocalScale(settings->originalScale * f);
-    } else {
-        t->SetLocalScale(engine::Vector3(1.0f));
-    }
-
-    if (settings) {
         engine::Vector3 e = t->eulerAngles();
         if (settings->randomRotationX) e.x = engine::Random::Range(settings->rotationXRange.lower, settings->rotationXRange.upper);
         if (settings->randomRotationY) e.y = engine::Random::Range(settings->rotationYRange.lower, settings->rotationYRange.upper);
         if (settings->randomRotationZ) e.z = engine::Random::Range(settings->rotationZRange.lower, settings->rotationZRange.upper);
         t->SetEulerAngles(e);
+    } else {
+        t->SetLocalScale(engine::Vector3(1.0f));
+    }
 
+    GridManager* grid = GridManager::Instance;
+    std::vector<Cell> cells;
+    if (grid) {
+        cells = CellsOfPlacedInstance(*instance, prefab);
+        if (!grid->IsAreaFree(cells)) return Placement::Taken;
+    }
+
+    pool.pop_front();
+    instance->SetActive(true);
+    if (settings) {
         engine::Renderer* renderer = settings->rendererToRandomize;
         const int slot = settings->materialSlotIndex;
         if (!settings->materials.empty() && renderer && slot >= 0 &&
@@ -386,29 +413,28 @@ bool ObstacleManager::PlaceTemplate(const engine::Vector3& position, int prefabI
 
     t->SetParent(transform(), true);
     activeObstacles.emplace_back(instance);
+    if (grid) grid->UpdateGridForObject(instance, cells);
+    return Placement::Placed;
+}
 
+std::vector<Cell> ObstacleManager::CellsOfPlacedInstance(engine::GameObject& instance, const engine::Prefab& prefab) {
     GridManager* grid = GridManager::Instance;
-    if (!grid) return true;
+    auto* legs = instance.GetComponent<TableLegOccupancy>();
+    if (!legs || legs->legTransforms.empty()) return GetCandidateGridCells(prefab, instance.transform()->position());
     std::vector<Cell> cells;
-    auto* legs = instance->GetComponent<TableLegOccupancy>();
-    if (legs && !legs->legTransforms.empty()) {
-        for (engine::Transform* leg : legs->legTransforms) {
-            if (!leg) {
-                CustomLogger::Log(kCaller, "A leg of " + instance->name() + " is not set; it is skipped.");
-                continue;
-            }
-            const Cell c = grid->GetCellIndex(leg->position());
-            for (int dx = -1; dx <= 1; ++dx)
-                for (int dz = -1; dz <= 1; ++dz) {
-                    const Cell n{c.x + dx, c.z + dz};
-                    if (std::find(cells.begin(), cells.end(), n) == cells.end()) cells.push_back(n);
-                }
+    for (engine::Transform* leg : legs->legTransforms) {
+        if (!leg) {
+            CustomLogger::Log(kCaller, "A leg of " + instance.name() + " is not set; it is skipped.");
+            continue;
         }
-    } else {
-        cells = GetCandidateGridCells(prefab, t->position());
+        const Cell c = grid->GetCellIndex(leg->position());
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dz = -1; dz <= 1; ++dz) {
+                const Cell n{c.x + dx, c.z + dz};
+                if (std::find(cells.begin(), cells.end(), n) == cells.end()) cells.push_back(n);
+            }
     }
-    grid->UpdateGridForObject(instance, cells);
-    return true;
+    return cells;
 }
 
 bool ObstacleManager::IsCandidateAreaFree(const engine::Prefab& prefab, const engine::Vector3& candidatePosition) {

@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -40,6 +41,9 @@ public:
     std::unordered_map<std::string, engine::Bounds> prefabBoundsCache;
     bool spawnCooldownActive = false;
     bool isSpawningGradually = false;
+    // Set while the initial fill runs: no refill starts beside it, so the two never draw on the
+    // pools at once.
+    bool isSpawningInitially = false;
 
     void Awake() override;
     void Start() override;
@@ -75,9 +79,10 @@ public:
     engine::Vector3 GetRandomPositionOutsideVisibleLocal(const GroundRect& spawnLocal, const GroundRect& visibleLocal);
     engine::Vector3 GetRandomPositionInRectLocal(const GroundRect& rect);
     bool IsInsideSafeZone(const engine::Vector3& pos) const;
-    // Draws a template, then places it when its cells are free. True when something was placed.
+    // Draws a template, then places it when the cells it would take are free. True when something
+    // was placed.
     bool SpawnObstacleAtPositionWithGridCheck(const engine::Vector3& position);
-    // Places this template (an index into obstaclePrefabs) when its cells are free.
+    // Places this template (an index into obstaclePrefabs) when the cells it would take are free.
     bool SpawnObstacleAtPositionWithGridCheck(const engine::Vector3& position, int prefabIndex);
     bool IsCandidateAreaFree(const engine::Prefab& prefab, const engine::Vector3& candidatePosition);
     std::vector<Cell> GetCandidateGridCells(const engine::Prefab& prefab, const engine::Vector3& candidatePosition);
@@ -89,15 +94,25 @@ public:
     int InstanceCount() const { return static_cast<int>(madeInstances_.size()); }
 
 private:
+    enum class Placement { Placed, Taken, PoolEmpty };
+    // Templates whose empty pool one fill has already reported.
+    using EmptyPoolNotes = std::unordered_set<std::string>;
+
     bool HasCamera() const;
-    // Places this template at position without testing its cells again.
-    bool PlaceTemplate(const engine::Vector3& position, int prefabIndex);
+    // Poses the pool's next instance of this template at position (the large-object push, scale,
+    // rotation) and places it only when the cells it then takes are free: the pushed bounds, or the
+    // blocks around its legs. A refused instance stays first in its pool, inactive.
+    Placement PlaceTemplate(const engine::Vector3& position, int prefabIndex);
+    std::vector<Cell> CellsOfPlacedInstance(engine::GameObject& instance, const engine::Prefab& prefab);
     // Templates that can be drawn: set and carrying ObstacleSettings.
     const std::vector<int>& DrawableTemplates();
     void RebuildDrawableTemplates();
     int DrawTemplate();
 
     std::vector<engine::Ref<engine::GameObject>> madeInstances_;
+    engine::RoutineHandle initialFill_;
+    // The notes of the fill whose step is running; outside a fill every empty pool is reported.
+    EmptyPoolNotes* fillNotes_ = nullptr;
     std::vector<int> drawable_;
     bool drawableBuilt_ = false;
     mutable bool missingCameraLogged_ = false;

@@ -313,6 +313,101 @@ TEST_F(ObstacleFieldTest, TablesTakeTheBlocksAroundTheirLegs) {
     EXPECT_EQ(cellsOf("Legless", {-50.5f, 0, -30.5f}).size(), 36u) << "its 5 x 5 bounds widen to 6 x 6 cells";
 }
 
+// The cells an obstacle ends up taking are the ones tested: after the large-object push, and the
+// blocks around its legs.
+TEST_F(ObstacleFieldTest, PushedAndLeggedObstaclesAreRefusedWhereTheyWouldLandOnTakenCells) {
+    auto stilts = engine::Prefab("Stilts", [](engine::Scene& s, engine::Transform* parent) {
+        engine::GameObject* root = playfieldtest::BoxTemplate("Stilts", {1, 1, 1}, 2).builder()(s, parent);
+        auto* legs = root->AddComponent<game::TableLegOccupancy>();
+        auto* leg = s.CreateGameObject("Leg", root->transform());
+        leg->transform()->SetLocalPosition({200, 0, 0});  // far out on the right, beyond the spawn area
+        legs->legTransforms.push_back(leg->transform());
+        return root;
+    });
+    Build(0.0f, {playfieldtest::BoxTemplate("Barn", {4, 4, 4}, 1), stilts});
+    manager->UpdateCachedAreas();
+    manager->PrewarmPools();
+    for (const auto& ref : manager->prefabPools.at("Barn")) ref->GetComponent<ObstacleSettings>()->isLargeObject = true;
+
+    auto* blocker = world.engine.scene().CreateGameObject("Blocker");
+    grid->UpdateGridForObject(blocker, {{48, 64}});
+    EXPECT_FALSE(manager->SpawnObstacleAtPositionWithGridCheck({30, 50, 40}, IndexOf("Barn"))) << "pushed onto a taken cell";
+    ASSERT_TRUE(manager->SpawnObstacleAtPositionWithGridCheck({30, 50, 34}, IndexOf("Barn")));
+    EXPECT_EQ(Pooled("Barn"), 2u) << "the refused instance waited in its pool";
+
+    // Every leg lands on the taken strip beyond the spawn area, while the bounds stay free.
+    std::vector<game::Cell> strip;
+    for (int x = 120; x <= 280; ++x)
+        for (int z = -100; z <= 100; ++z) strip.push_back({x, z});
+    grid->UpdateGridForObject(blocker, strip);
+    manager->obstaclePrefabs = {stilts};
+    manager->PrewarmPools();
+    const std::size_t active = manager->activeObstacles.size();
+    testsupport::LogCapture log;
+    EXPECT_FALSE(manager->TrySpawnObstacle());
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.Contains("Could not find a non-overlapping spawn position for obstacle after multiple attempts."));
+    EXPECT_EQ(manager->activeObstacles.size(), active);
+    for (const auto& ref : manager->prefabPools.at("Stilts")) EXPECT_FALSE(ref->activeSelf());
+    for (const auto& [cell, count] : grid->occupiedCellCounts) EXPECT_EQ(count, 1) << "no cell taken twice";
+}
+
+// A refill ends after its count of attempts whatever they found, and an empty pool is reported
+// once per template and fill.
+struct FillCase {
+    const char* what;
+    engine::Vector3 size;
+    int weight;
+    const char* line;
+    int lines;
+};
+class RefillEndTest : public ObstacleFieldTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(RefillEndTest, EndsAfterItsAttempts) {
+    const FillCase& c = GetParam();
+    Build(0.0f, {playfieldtest::BoxTemplate("Box", c.size, c.weight)});
+    manager->obstacleDensity = 14.5f / 19200.0f;  // a target of 15
+    manager->UpdateCachedAreas();
+    manager->PrewarmPools();
+    auto* blocker = world.engine.scene().CreateGameObject("Blocker");
+    grid->UpdateGridForObject(blocker, {{0, 0}});
+    testsupport::LogCapture log;
+    manager->HandleSpawning();
+    ASSERT_TRUE(manager->isSpawningGradually);
+    int frames = 0;
+    while (manager->isSpawningGradually && frames < 100) {
+        world.Frame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 8) << "15 attempts, two a frame, then the end";
+    int matching = 0;
+    for (const auto& l : log.lines) matching += l.text.find(c.line) != std::string::npos;
+    EXPECT_EQ(matching, c.lines);
+    EXPECT_TRUE(manager->activeObstacles.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DryOrFull, RefillEndTest,
+    ::testing::Values(FillCase{"no instances", {1, 1, 1}, 0, "No available prefab in pool for Box.", 1},
+                      FillCase{"no room", {300, 1, 300}, 5, "Could not find a non-overlapping spawn position", 15}),
+    [](const auto& info) { return std::string(info.param.weight == 0 ? "NoInstances" : "NoRoom"); });
+
+// The initial fill reports a dry pool once too, and no refill starts beside it.
+TEST_F(ObstacleFieldTest, TheInitialFillRunsAloneAndReportsADryPoolOnce) {
+    Build(0.0f, {playfieldtest::BoxTemplate("Crate", {1, 1, 1}, 40), playfieldtest::BoxTemplate("Ghost", {1, 1, 1}, 0)});
+    testsupport::LogCapture log;
+    world.Run(2.6);
+    ASSERT_TRUE(manager->isSpawningInitially);
+    for (int i = 0; i < 120 && manager->isSpawningInitially; ++i) {
+        EXPECT_FALSE(manager->isSpawningGradually);
+        world.Frame();
+    }
+    EXPECT_FALSE(manager->isSpawningInitially);
+    int dry = 0;
+    for (const auto& l : log.lines) dry += l.text == "[ObstacleManager] No available prefab in pool for Ghost.";
+    EXPECT_EQ(dry, 1);
+}
+
 TEST_F(ObstacleFieldTest, RefillStartsOnlyWhenMoreThanTenAreMissing) {
     Build(0.0f, {playfieldtest::BoxTemplate("Crate", {1, 1, 1}, 20)});
     manager->obstacleDensity = 14.5f / 19200.0f;  // a target of 15
