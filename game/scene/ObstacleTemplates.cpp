@@ -39,7 +39,7 @@ std::vector<engine::Prefab> ObstacleTemplates::All() {
 engine::Prefab ObstacleTemplates::HayBale() {
     return Make("HayBale", [](engine::Scene& s, engine::Transform* parent) {
         engine::GameObject* root;
-        auto* settings = Root(s, parent, "HayBale", 14, root);
+        auto* settings = Root(s, parent, "HayBale", 20, root);
         settings->randomScale = true;
         settings->scaleFactorRange = {0.9f, 1.2f};
         P::Part(s, root->transform(), "Bale", P::Box({2.2f, 1.2f, 1.2f}), farm::Hay, {0, 0.6f, 0});
@@ -53,7 +53,7 @@ engine::Prefab ObstacleTemplates::HayBale() {
 engine::Prefab ObstacleTemplates::RoundBale() {
     return Make("RoundBale", [](engine::Scene& s, engine::Transform* parent) {
         engine::GameObject* root;
-        Root(s, parent, "RoundBale", 14, root);
+        Root(s, parent, "RoundBale", 20, root);
         P::Part(s, root->transform(), "Roll", P::Cylinder(0.8f, 1.4f), farm::Hay, {0, 0.8f, 0}, {0, 0, 90});
         P::Part(s, root->transform(), "Wrap", P::Cylinder(0.82f, 0.12f), farm::HayShade, {0, 0.8f, 0}, {0, 0, 90});
         P::SolidBox(*root, {0, 0.8f, 0}, {1.4f, 1.6f, 1.6f});
@@ -64,7 +64,7 @@ engine::Prefab ObstacleTemplates::RoundBale() {
 engine::Prefab ObstacleTemplates::Haystack() {
     return Make("Haystack", [](engine::Scene& s, engine::Transform* parent) {
         engine::GameObject* root;
-        auto* settings = Root(s, parent, "Haystack", 14, root);
+        auto* settings = Root(s, parent, "Haystack", 20, root);
         settings->randomScale = true;
         settings->scaleFactorRange = {0.85f, 1.25f};
         P::Part(s, root->transform(), "Heap", P::Cone(1.3f, 2.0f), farm::Hay, {0, 1.0f, 0});
@@ -77,7 +77,7 @@ engine::Prefab ObstacleTemplates::Haystack() {
 engine::Prefab ObstacleTemplates::Crate() {
     return Make("Crate", [](engine::Scene& s, engine::Transform* parent) {
         engine::GameObject* root;
-        auto* settings = Root(s, parent, "Crate", 14, root);
+        auto* settings = Root(s, parent, "Crate", 20, root);
         settings->randomScale = true;
         settings->scaleFactorRange = {0.85f, 1.3f};
         engine::GameObject* body = P::Part(s, root->transform(), "Box", P::Box({1.2f, 1.2f, 1.2f}), farm::Wood, {0, 0.6f, 0});
@@ -93,7 +93,7 @@ engine::Prefab ObstacleTemplates::Crate() {
 engine::Prefab ObstacleTemplates::Barrel() {
     return Make("Barrel", [](engine::Scene& s, engine::Transform* parent) {
         engine::GameObject* root;
-        Root(s, parent, "Barrel", 14, root);
+        Root(s, parent, "Barrel", 20, root);
         P::Part(s, root->transform(), "Staves", P::Cylinder(0.55f, 1.3f), farm::Wood, {0, 0.65f, 0});
         for (float y : {0.3f, 1.0f})
             P::Part(s, root->transform(), "Hoop", P::Cylinder(0.57f, 0.08f), farm::Iron, {0, y, 0});
@@ -106,7 +106,7 @@ engine::Prefab ObstacleTemplates::Barrel() {
 engine::Prefab ObstacleTemplates::Fence() {
     return Make("Fence", [](engine::Scene& s, engine::Transform* parent) {
         engine::GameObject* root;
-        Root(s, parent, "Fence", 14, root);
+        Root(s, parent, "Fence", 20, root);
         for (float x : {-1.5f, 0.0f, 1.5f})
             P::Part(s, root->transform(), "Post", P::Box({0.18f, 1.2f, 0.18f}), farm::White, {x, 0.6f, 0});
         for (float y : {0.45f, 0.95f})
@@ -119,7 +119,7 @@ engine::Prefab ObstacleTemplates::Fence() {
 engine::Prefab ObstacleTemplates::Rock() {
     return Make("Rock", [](engine::Scene& s, engine::Transform* parent) {
         engine::GameObject* root;
-        auto* settings = Root(s, parent, "Rock", 14, root);
+        auto* settings = Root(s, parent, "Rock", 20, root);
         settings->randomScale = true;
         settings->scaleFactorRange = {0.7f, 1.6f};
         engine::GameObject* stone = P::Part(s, root->transform(), "Stone", P::Sphere(0.7f), farm::Stone, {0, 0.35f, 0});
@@ -135,7 +135,7 @@ engine::Prefab ObstacleTemplates::Rock() {
 engine::Prefab ObstacleTemplates::AppleTree() {
     return Make("AppleTree", [](engine::Scene& s, engine::Transform* parent) {
         engine::GameObject* root;
-        auto* settings = Root(s, parent, "AppleTree", 14, root);
+        auto* settings = Root(s, parent, "AppleTree", 20, root);
         settings->randomScale = true;
         settings->scaleFactorRange = {0.9f, 1.3f};
         P::Part(s, root->transform(), "Trunk", P::Cylinder(0.25f, 2.0f, 8), farm::Bark, {0, 1.0f, 0});
@@ -152,7 +152,7 @@ engine::Prefab ObstacleTemplates::AppleTree() {
 engine::Prefab ObstacleTemplates::PineTree() {
     return Make("PineTree", [](engine::Scene& s, engine::Transform* parent) {
         engine::GameObject* root;
-        auto* settings = Root(s, parent, "PineTree", 16, root);
+        auto* settings = Root(s, parent, "PineTree", 22, root);
         settings->isLargeObject = true;  // tall: kept further from the camera
         settings->randomScale = true;
         settings->scaleFactorRange = {1.0f, 1.6f};
@@ -167,7 +167,7 @@ engine::Prefab ObstacleTemplates::PineTree() {
 engine::Prefab ObstacleTemplates::PicnicTable() {
     return Make("PicnicTable", [](engine::Scene& s, engine::Transform* parent) {
         engine::GameObject* root;
-        Root(s, parent, "PicnicTable", 14, root);
+        Root(s, parent, "PicnicTable", 20, root);
         auto* legs = root->AddComponent<TableLegOccupancy>();
         P::Part(s, root->transform(), "Top", P::Box({2.6f, 0.12f, 1.3f}), farm::LightWood, {0, 0.92f, 0});
         P::Part(s, root->transform(), "Cloth", P::Box({1.0f, 0.02f, 1.32f}), farm::BarnRed, {0, 0.99f, 0});
@@ -186,7 +186,7 @@ engine::Prefab ObstacleTemplates::PicnicTable() {
 engine::Prefab ObstacleTemplates::Pumpkin() {
     return Make("Pumpkin", [](engine::Scene& s, engine::Transform* parent) {
         engine::GameObject* root;
-        auto* settings = Root(s, parent, "Pumpkin", 14, root);
+        auto* settings = Root(s, parent, "Pumpkin", 20, root);
         settings->randomScale = true;
         settings->scaleFactorRange = {0.8f, 1.5f};
         engine::GameObject* body = P::Part(s, root->transform(), "Gourd", P::Sphere(0.55f), farm::Pumpkin, {0, 0.45f, 0});
