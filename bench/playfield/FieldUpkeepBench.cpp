@@ -1,78 +1,145 @@
-// Ten simulated minutes of a run over the farmyard field at the run camera: the cost of one frame
-// of the field's upkeep (despawning, refill checks and fills, area refreshes, pick-ups), alone and
-// with the physics world that takes in the colliders of every placed obstacle.
+// The obstacle field's upkeep in the real game scene, on the game's own cameras: the menu field
+// behind the main menu for 30 s, ten minutes of a run weaving behind the follow camera, the end of
+// the run, play-again and the menu field again. Every frame of the whole scene after its first is
+// timed (logic, physics, the null renderer); the run's frames and the frames in which a fill
+// routine runs are also counted apart, since that is where the field's own cost lands.
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/math/Quat.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Camera.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collision.h"
 #include "engine/render/Screen.h"
-#include "game/scene/Playfield.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "game/core/GameSessionManager.h"
+#include "game/core/PlayerCollisionHandler.h"
+#include "game/playfield/ObstacleManager.h"
+#include "game/progression/SaveData.h"
+#include "game/scene/GameScene.h"
+#include "game/scene/GameSystems.h"
 
 namespace {
 
-void BM_FieldUpkeepTenMinutes(benchmark::State& state) {
+struct Frames {
+    std::vector<double> all, run, filling, playAgain;
+    double prewarm = 0.0;  // the frame that builds the pools
+};
+
+// A data folder where the swipe hint has been seen, so the run goes on without a tap.
+std::string PreparedDataFolder() {
+    const auto dir = std::filesystem::temp_directory_path() / ("eggfield-bench-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    game::SaveData seen;
+    seen.settings.hasSeenSwipeTutorial = true;
+    const nlohmann::ordered_json j = seen;
+    if (std::FILE* f = std::fopen((dir / "savedata.json").c_str(), "w")) {
+        std::fputs(j.dump(2).c_str(), f);
+        std::fclose(f);
+    }
+    return dir.string();
+}
+
+engine::Button* ShownButton(engine::Scene& scene, const char* name) {
+    engine::GameObject* go = scene.FindIncludingInactive(name);
+    return go && go->activeInHierarchy() ? go->GetComponent<engine::Button>() : nullptr;
+}
+
+void BM_FieldUpkeepOnTheGameScene(benchmark::State& state) {
     engine::Debug::SetConsoleEnabled(false);
-    std::vector<double> frameMicros;
+    Frames frames;
+    int fieldLines = 0;
+    const auto token = engine::Debug::logMessageReceived().Subscribe(
+        [&](const std::string& text, const std::string&, engine::LogType) { fieldLines += text.starts_with("[ObstacleManager]"); });
     for (auto _ : state) {
+        const std::string data = PreparedDataFolder();
+        engine::DataFolder::SetPath(data);
+        engine::PlayerPrefs::Reload();
+        engine::Input::Reset();
         engine::Screen::SetSize(540, 960);
         engine::Random::InitState(7);
+        engine::Time::SetFixedDeltaTime(1.0f / 60.0f);
         engine::Engine eng;
-        // Arg 1: with the physics world, so activating and moving pooled colliders is counted too.
-        if (state.range(0) == 1) eng.AddSystem<engine::PhysicsWorld>();
-        engine::Camera* camera = nullptr;
-        game::ScorePowerupSpawner* pickups = nullptr;
-        game::ObstacleManager* field = nullptr;
-        eng.LoadScene([&](engine::Scene& s) {
-            camera = s.CreateGameObject("Main Camera")->AddComponent<engine::Camera>();
-            game::PlayfieldRefs refs;
-            game::PlayfieldOptions options;
-            options.gameplayCamera = camera;
-            game::BuildPlayfield(s, options, refs);
-            field = refs.obstacleManager;
-            pickups = refs.scorePowerupSpawner;
-        });
-        engine::Vector3 rig(0.0f);
-        const float d = 20.0f * 0.70710678f;
-        auto place = [&](float t) {
-            const float yaw = 50.0f * std::sin(t * 0.15f) + 20.0f * std::sin(t * 0.6f);
-            const engine::Quaternion heading = engine::Quat::Euler(0, yaw, 0);
-            rig += heading * engine::Vector3(0, 0, 12.0f / 60.0f);
-            camera->transform()->SetPositionAndRotation(rig + heading * engine::Vector3(0, d, -d),
-                                                        engine::Quat::Euler(45, yaw, 0));
-        };
-        place(0.0f);
-        eng.RunSeconds(2.6);  // pools built, initial fill started
-        pickups->StartSpawningWithDelay(2.0f);
-        frameMicros.clear();
-        frameMicros.reserve(36000);
-        for (int frame = 1; frame <= 36000; ++frame) {
-            place(frame / 60.0f);
+        game::AddGameSystems(eng);
+        eng.LoadScene(game::BuildGameScene);
+        eng.Step(1.0 / 60.0);  // the scene's first frame, every start callback: not the field's
+        engine::Scene& scene = eng.scene();
+        game::ObstacleManager& field = *game::ObstacleManager::Instance;
+        auto* egg = scene.FindIncludingInactive("EggBody")->GetComponent<game::PlayerCollisionHandler>();
+        frames.all.clear();
+        frames.run.clear();
+        frames.playAgain.clear();
+        frames.filling.clear();
+        frames.all.reserve(45000);
+        auto step = [&] {
+            const int pooled = field.InstanceCount();
             const auto t0 = std::chrono::steady_clock::now();
             eng.Step(1.0 / 60.0);
-            const auto t1 = std::chrono::steady_clock::now();
-            frameMicros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+            frames.all.push_back(us);
+            if (pooled == 0 && field.InstanceCount() > 0) frames.prewarm = us;
+            if (field.isSpawningGradually || field.isSpawningInitially) frames.filling.push_back(us);
+            return us;
+        };
+
+        for (int f = 0; f < 30 * 60; ++f) step();  // the menu field
+        if (engine::Button* start = ShownButton(scene, "StartButton")) start->onClick.Invoke();
+        for (int f = 0; f < 400 && !game::GameSessionManager::Instance->GetIsRunning(); ++f) step();
+        engine::Input::SetMousePresent(false);
+        engine::Input::SetTouchscreenPresent(true);
+        engine::Input::TouchDown({270.0f, 480.0f});
+        for (int f = 1; f <= 10 * 60 * 60; ++f) {  // the run: the finger weaves, the egg never crashes
+            const float t = static_cast<float>(f) / 60.0f;
+            engine::Input::TouchMove(
+                {270.0f + 220.0f * std::sin(6.2831853f * t / 9.0f) + 120.0f * std::sin(6.2831853f * t / 31.0f), 480.0f});
+            egg->hasCollided = true;
+            frames.run.push_back(step());
         }
-        benchmark::DoNotOptimize(field->activeObstacles.size());
+        engine::Input::TouchUp({270.0f, 480.0f});
+        egg->hasCollided = false;
+        egg->OnCollisionEnter(engine::Collision{});  // the run ends as on a crash
+        for (int f = 0; f < 5 * 60; ++f) step();
+        engine::Button* again = ShownButton(scene, "GamePlayAgainButton");
+        if (!again) again = ShownButton(scene, "ButtonOnPlayAgainClicked");
+        if (again) again->onClick.Invoke();
+        for (int f = 0; f < 20 * 60; ++f) frames.playAgain.push_back(step());  // play-again, the menu field again
+        benchmark::DoNotOptimize(field.activeObstacles.size());
+        std::filesystem::remove_all(data);
     }
-    double sum = 0.0;
-    for (double us : frameMicros) sum += us;
-    std::vector<double> sorted = frameMicros;
-    std::sort(sorted.begin(), sorted.end());
-    state.counters["frames"] = static_cast<double>(frameMicros.size());
-    state.counters["avg_us"] = sum / static_cast<double>(frameMicros.size());
-    state.counters["p99_us"] = sorted[sorted.size() * 99 / 100];
-    state.counters["worst_us"] = sorted.back();
+    engine::Debug::logMessageReceived().Unsubscribe(token);
+
+    auto report = [&](const char* prefix, std::vector<double> v) {
+        if (v.empty()) return;
+        double sum = 0.0;
+        for (double us : v) sum += us;
+        std::sort(v.begin(), v.end());
+        state.counters[std::string(prefix) + "frames"] = static_cast<double>(v.size());
+        state.counters[std::string(prefix) + "avg_us"] = sum / static_cast<double>(v.size());
+        state.counters[std::string(prefix) + "p99_us"] = v[v.size() * 99 / 100];
+        state.counters[std::string(prefix) + "worst_us"] = v.back();
+    };
+    report("", frames.all);
+    report("run_", frames.run);
+    report("playagain_", frames.playAgain);
+    state.counters["prewarm_us"] = frames.prewarm;
+    report("fill_", frames.filling);
+    state.counters["field_lines"] = fieldLines;
 }
-BENCHMARK(BM_FieldUpkeepTenMinutes)->ArgName("physics")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldUpkeepOnTheGameScene)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
