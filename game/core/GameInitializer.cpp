@@ -1,6 +1,10 @@
 #include "game/core/GameInitializer.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/text/NumberFormat.h"
 #include "game/core/CustomLogger.h"
 #include "game/services/LogText.h"
 #include "game/services/RemoteConfigManager.h"
@@ -26,12 +30,31 @@ engine::Routine GameInitializer::StartupRoutine() {
         co_return;
     }
     // Owned by the cloud manager, so that it ends with that component.
-    cloud->StartCoroutine(cloud->GetUserRoutine(&GameInitializer::OnUserLoaded));
+    cloud->StartCoroutine(FetchRoutine(cloud));
 }
 
-void GameInitializer::OnUserLoaded(bool success, const std::optional<CloudSaveManager::UserData>& data) {
+// While the one-time merge is due, a failed fetch is tried again after a growing pause, so that a
+// service that was down at start is merged once it is back, while the game runs (until then the
+// cloud manager holds every push back).
+engine::Routine GameInitializer::FetchRoutine(CloudSaveManager* cloud) {
+    float pause = kFirstRetrySeconds;
+    for (int attempt = 1;; ++attempt) {
+        bool loaded = false;
+        co_await cloud->GetUserRoutine([&loaded, attempt](bool success, const std::optional<CloudSaveManager::UserData>& data) {
+            loaded = success;
+            OnUserLoaded(success, data, attempt == 1);
+        });
+        if (loaded || !CloudSaveManager::IsMergeDue() || !CloudSaveManager::IsServiceConfigured()) co_return;
+        CustomLogger::Log(kCaller, "Cloud fetch attempt " + std::to_string(attempt + 1) + " in " +
+                                       engine::NumberFormat::General(pause) + " s.");
+        co_await engine::WaitForSecondsRealtime{pause};
+        pause = std::min(pause * 2.0f, kMaxRetrySeconds);
+    }
+}
+
+void GameInitializer::OnUserLoaded(bool success, const std::optional<CloudSaveManager::UserData>& data, bool firstAttempt) {
     if (!success) {
-        CustomLogger::Log(kCaller, "Failed to load user data from cloud on start.");
+        if (firstAttempt) CustomLogger::Log(kCaller, "Failed to load user data from cloud on start.");
         return;
     }
     // Once per install: cleared after the first successful load, whatever the merge gave.

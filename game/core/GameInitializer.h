@@ -14,9 +14,14 @@ class GameInitializer : public engine::Component {
 public:
     void Start() override;
 
+    // Pauses between fetch attempts while the merge is due: doubling, up to a minute.
+    static constexpr float kFirstRetrySeconds = 2.0f;
+    static constexpr float kMaxRetrySeconds = 60.0f;
+
 private:
     engine::Routine StartupRoutine();
-    static void OnUserLoaded(bool success, const std::optional<CloudSaveManager::UserData>& data);
+    static engine::Routine FetchRoutine(CloudSaveManager* cloud);
+    static void OnUserLoaded(bool success, const std::optional<CloudSaveManager::UserData>& data, bool firstAttempt);
 };
 
 }  // namespace game

@@ -278,8 +278,14 @@ void AnimalManager::RefreshFromSave() {
         std::vector<int> pending =
             CloudSaveManager::Instance ? CloudSaveManager::Instance->GetPendingHatchesAndClear() : std::vector<int>{};
         auto& records = save->currentSaveData.animalData;
+        bool applied = false;
         for (int index : pending)
-            if (index >= 0 && static_cast<std::size_t>(index) < records.size()) records[static_cast<std::size_t>(index)].hatched = true;
+            if (index >= 0 && static_cast<std::size_t>(index) < records.size() && !records[static_cast<std::size_t>(index)].hatched) {
+                records[static_cast<std::size_t>(index)].hatched = true;
+                applied = true;
+            }
+        // At once: a crash before the next save would otherwise lose what the cloud brought back.
+        if (applied) save->SaveGame();
     }
     ApplySavedHatchedStates();
     ResetSpawnPoints();

@@ -1,15 +1,21 @@
 #include "game/progression/CloudSaveManager.h"
 
 #include <algorithm>
+#include <climits>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
+#include "engine/core/Redact.h"
 #include "engine/core/Singleton.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/AppSettings.h"
 #include "engine/platform/PlatformBridge.h"
+#include "engine/storage/JsonText.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/text/NumberFormat.h"
 #include "game/core/CustomLogger.h"
+#include "game/progression/AnimalManager.h"
 #include "game/progression/SaveManager.h"
 #include "game/progression/UserIdGenerator.h"
 #include "game/ui/HighscoreDisplayMenu.h"
@@ -46,19 +52,36 @@ std::string StringMember(const nlohmann::json& j, const char* key) {
     return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+nlohmann::json ParseObject(const std::string& text) {
+    std::string error;
+    std::optional<nlohmann::json> j = engine::JsonText::Parse(text, &error);
+    if (!j) throw std::runtime_error(error);
+    if (!j->is_object()) throw std::runtime_error("the reply is not a JSON object");
+    return std::move(*j);
+}
+
 CloudSaveManager::UserData ParseUserData(const nlohmann::json& j) {
+    constexpr double kFloatMax = std::numeric_limits<float>::max();
     CloudSaveManager::UserData u;
     u.user_id = StringMember(j, "user_id");
     u.app_id = StringMember(j, "app_id");
     u.api_key = StringMember(j, "api_key");
-    if (auto it = j.find("high_score"); it != j.end() && it->is_number()) u.high_score = it->get<float>();
+    if (auto it = j.find("high_score"); it != j.end())
+        if (auto v = engine::JsonText::Number(*it, -kFloatMax, kFloatMax)) u.high_score = static_cast<float>(*v);
     if (auto it = j.find("hatches"); it != j.end() && it->is_array()) {
         std::vector<int> hatches;
         for (const auto& h : *it)
-            if (h.is_number_integer()) hatches.push_back(h.get<int>());
+            if (auto v = engine::JsonText::Integer(h, INT32_MIN, INT32_MAX)) hatches.push_back(static_cast<int>(*v));
         u.hatches = std::move(hatches);
     }
     return u;
+}
+
+// Distinct positions in ascending order.
+std::vector<int> Sorted(std::vector<int> list) {
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    return list;
 }
 }  // namespace
 
@@ -75,8 +98,7 @@ void to_json(nlohmann::ordered_json& j, const CloudSaveManager::UserData& u) {
 }
 
 CloudSaveManager::UserResponse ParseUserResponse(const std::string& text) {
-    const nlohmann::json j = nlohmann::json::parse(text);
-    if (!j.is_object()) throw std::runtime_error("the reply is not a JSON object");
+    const nlohmann::json j = ParseObject(text);
     CloudSaveManager::UserResponse r;
     r.status = StringMember(j, "status");
     if (auto it = j.find("data"); it != j.end() && it->is_object()) r.data = ParseUserData(*it);
@@ -84,15 +106,14 @@ CloudSaveManager::UserResponse ParseUserResponse(const std::string& text) {
 }
 
 CloudSaveManager::SimpleResponse ParseSimpleResponse(const std::string& text) {
-    const nlohmann::json j = nlohmann::json::parse(text);
-    if (!j.is_object()) throw std::runtime_error("the reply is not a JSON object");
+    const nlohmann::json j = ParseObject(text);
     return {StringMember(j, "status"), StringMember(j, "message")};
 }
 
 void CloudSaveManager::Awake() {
     if (!engine::ClaimSingletonIfEmpty(Instance, this)) return;
     userId = GenerateUserId();
-    CustomLogger::Log(kCaller, "Initialized with UserId: " + userId);
+    CustomLogger::Log(kCaller, "Initialized with UserId: " + engine::MaskIdentifier(userId));
 }
 
 CloudSaveManager::ServiceSettings CloudSaveManager::Settings() {
@@ -108,7 +129,7 @@ std::string CloudSaveManager::GetAndroidDeviceId() {
     engine::PlatformBridge& bridge = engine::PlatformBridge::Current();
     try {
         std::string id = bridge.GetSecureDeviceId();
-        CustomLogger::Log(kCaller, "Android Device ID: " + id);
+        CustomLogger::Log(kCaller, "Android Device ID: " + engine::MaskIdentifier(id));
         return id;
     } catch (const std::exception& e) {
         CustomLogger::Log(kCaller, std::string("Error getting Android device ID: ") + e.what());
@@ -169,11 +190,13 @@ engine::Routine CloudSaveManager::GetUserRoutine(UserDataCallback callback) {
     const engine::HttpResponse response = co_await Post(GetUserPath(), body);
 
     if (response.IsSuccess()) {
+        // A reply we cannot read, or one without a record, is no record: merging it would count as
+        // "nothing in the cloud" and end the merge for good.
         std::optional<UserData> data;
         try {
             data = ParseUserResponse(response.body).data;
+            if (!data) throw std::runtime_error("no user record in it");
         } catch (const std::exception& e) {
-            // A reply we cannot read is no record: merging it would count as "nothing in the cloud".
             CustomLogger::Log(kCaller, std::string("GET failed: the reply could not be read (") + e.what() + ")");
             if (callback) callback(false, std::nullopt);
             co_return;
@@ -186,7 +209,8 @@ engine::Routine CloudSaveManager::GetUserRoutine(UserDataCallback callback) {
         UserData fresh(userId, s.appId, s.apiKey);
         fresh.high_score = 0.0f;
         fresh.hatches = std::vector<int>{};
-        StartCoroutine(UpdateUserRoutine(fresh));
+        // Queued first: the merge's push follows it, never beside it.
+        SaveUserData(fresh);
         if (callback) callback(true, fresh);
         co_return;
     }
@@ -211,7 +235,43 @@ engine::Routine CloudSaveManager::UpdateUserRoutine(UserData data) {
     }
 }
 
-void CloudSaveManager::SaveUserData(UserData data) { StartCoroutine(UpdateUserRoutine(std::move(data))); }
+void CloudSaveManager::SaveUserData(UserData data) {
+    queuedRecords.push_back(std::move(data));
+    SendNext();
+}
+
+bool CloudSaveManager::IsMergeDue() { return engine::PlayerPrefs::GetInt(CheckProgressKey, 1) == 1; }
+
+bool CloudSaveManager::IsServiceConfigured() {
+    const std::string host = Settings().host;
+    return !host.empty() && IsAllowedServiceAddress(host);
+}
+
+void CloudSaveManager::Update() {
+    if (!sending && (!queuedRecords.empty() || pushPending)) SendNext();
+}
+
+void CloudSaveManager::SendNext() {
+    if (sending) return;
+    if (!queuedRecords.empty()) {
+        UserData next = std::move(queuedRecords.front());
+        queuedRecords.pop_front();
+        StartCoroutine(SendRoutine(std::move(next)));
+        return;
+    }
+    if (!pushPending || IsMergeDue()) return;
+    pushPending = false;
+    UserData data = LocalState(Settings());
+    CustomLogger::Log(kCaller, "Pushing hatch data to cloud: " + Join(*data.hatches));
+    StartCoroutine(SendRoutine(std::move(data)));
+}
+
+engine::Routine CloudSaveManager::SendRoutine(UserData data) {
+    sending = true;
+    co_await UpdateUserRoutine(std::move(data));
+    sending = false;
+    SendNext();
+}
 
 CloudSaveManager::UserData CloudSaveManager::LocalState(const ServiceSettings& s) const {
     UserData data(userId, s.appId, s.apiKey);
@@ -222,15 +282,17 @@ CloudSaveManager::UserData CloudSaveManager::LocalState(const ServiceSettings& s
             if (save.animalData[i].hatched) hatches.push_back(static_cast<int>(i));
         data.high_score = save.highestScoreEver;
     }
-    data.hatches = std::move(hatches);
+    // Adopted cloud hatches that the collection has not applied yet are ours all the same.
+    if (pendingHatches) hatches.insert(hatches.end(), pendingHatches->begin(), pendingHatches->end());
+    data.hatches = Sorted(std::move(hatches));
     return data;
 }
 
 void CloudSaveManager::PushAllDataToCloud() {
     if (!SaveManager::Instance) CustomLogger::Log(kCaller, "SaveManager not found; pushing an empty record.");
-    UserData data = LocalState(Settings());
-    CustomLogger::Log(kCaller, "Pushing hatch data to cloud: " + Join(*data.hatches));
-    StartCoroutine(UpdateUserRoutine(std::move(data)));
+    pushPending = true;
+    if (IsMergeDue()) CustomLogger::Log(kCaller, "The push waits until the cloud record has been merged.");
+    SendNext();
 }
 
 bool CloudSaveManager::RestoreProgressFromCloud(const std::optional<UserData>& cloud) {
@@ -241,6 +303,7 @@ bool CloudSaveManager::RestoreProgressFromCloud(const std::optional<UserData>& c
     }
     SaveData& local = save->currentSaveData;
     bool changed = false;
+    bool push = false;
     const float cloudBest = cloud ? cloud->high_score : 0.0f;
 
     if (cloudBest > local.highestScoreEver) {
@@ -251,24 +314,40 @@ bool CloudSaveManager::RestoreProgressFromCloud(const std::optional<UserData>& c
         changed = true;
     } else if (cloudBest < local.highestScoreEver && local.highestScoreEver > 0.0f) {
         CustomLogger::Log(kCaller, "Local highscore is better. Pushing local data to cloud.");
-        PushAllDataToCloud();
+        push = true;
     }
 
-    if (cloud && cloud->hatches) {
-        int n = 0;
-        for (const AnimalSaveData& a : local.animalData) n += a.hatched ? 1 : 0;
-        const int m = static_cast<int>(cloud->hatches->size());
-        CustomLogger::Log(kCaller, "Local hatches: " + std::to_string(n) + ", Cloud hatches: " + std::to_string(m));
-        if (m > n) {
-            pendingHatches = *cloud->hatches;
-            CustomLogger::Log(kCaller, "Cloud hatches applied: " + Join(*pendingHatches));
-            OnCloudProgressRestored.Raise();
-            changed = true;
-        } else if (n >= 1 && m < n) {
-            CustomLogger::Log(kCaller, "Local hatches are better. Pushing local data to cloud.");
-            PushAllDataToCloud();
-        }
+    // Hatches are a union: every cloud position that names an animal of the collection and is not
+    // hatched here is adopted, and whatever this side has that the cloud lacks is pushed.
+    std::vector<int> localHatched;
+    for (std::size_t i = 0; i < local.animalData.size(); ++i)
+        if (local.animalData[i].hatched) localHatched.push_back(static_cast<int>(i));
+    const std::size_t positions = !local.animalData.empty() ? local.animalData.size()
+                                  : AnimalManager::Instance ? AnimalManager::Instance->animals.size()
+                                                            : 0;
+    const std::vector<int> cloudList = cloud && cloud->hatches ? *cloud->hatches : std::vector<int>{};
+    if (cloud && cloud->hatches)
+        CustomLogger::Log(kCaller, "Local hatches: " + std::to_string(localHatched.size()) +
+                                       ", Cloud hatches: " + std::to_string(cloudList.size()));
+    std::vector<int> adopted;
+    for (int p : Sorted(cloudList))
+        if (p >= 0 && static_cast<std::size_t>(p) < positions &&
+            !std::binary_search(localHatched.begin(), localHatched.end(), p))
+            adopted.push_back(p);
+    if (!adopted.empty()) {
+        pendingHatches = adopted;
+        CustomLogger::Log(kCaller, "Cloud hatches applied: " + Join(adopted));
+        OnCloudProgressRestored.Raise();
+        changed = true;
     }
+    const std::vector<int> cloudSet = Sorted(cloudList);
+    for (int p : localHatched) {
+        if (std::binary_search(cloudSet.begin(), cloudSet.end(), p)) continue;
+        CustomLogger::Log(kCaller, "Local hatches are better. Pushing local data to cloud.");
+        push = true;
+        break;
+    }
+    if (push) PushAllDataToCloud();
 
     if (!changed) return false;
     save->SaveGame();

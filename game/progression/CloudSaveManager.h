@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -61,17 +62,33 @@ public:
     const std::string& UserId() const { return userId; }
 
     void Awake() override;
+    // Sends the next waiting update once the one before it has been answered.
+    void Update() override;
 
-    // The fetch: calls back once with the user's record (a new user is created empty).
+    // The fetch: calls back once with the user's record (a new user is created empty). A reply
+    // that cannot be read or holds no record is a failed fetch.
     engine::Routine GetUserRoutine(UserDataCallback callback);
     void LoadUserData(UserDataCallback callback);
-    // The update: logged only, no callback and no retry.
+    // One update exchange: logged only, no callback and no retry.
     engine::Routine UpdateUserRoutine(UserData data);
+    // Queues an update of exactly this record.
     void SaveUserData(UserData data);
 
-    // Sends the local best score and the positions of the hatched animals.
+    // Sends the local best score and the positions of the hatched animals. Updates go out one at a
+    // time in order; the push waits while the one-time merge is still due (so that it never
+    // replaces a cloud record that was not merged yet), builds its record when it is sent, and a
+    // newer push replaces one not sent yet.
     void PushAllDataToCloud();
-    // The one-time merge of a fetched record; true when local progress changed and was saved.
+    bool HasPendingPush() const { return pushPending; }
+    // No update in flight or waiting.
+    bool IsIdle() const { return !sending && !pushPending && queuedRecords.empty(); }
+    // The one-time merge of the cloud record is still due on this install ("check_for_progress").
+    static bool IsMergeDue();
+    // A host is configured that the key may be sent to; without one a fetch cannot work.
+    static bool IsServiceConfigured();
+    // The one-time merge of a fetched record: the better best score and every valid cloud hatch
+    // that is not hatched here are adopted, and the local state is pushed when the cloud lacks a
+    // hatch or the best score of this side. True when local progress changed and was saved.
     bool RestoreProgressFromCloud(const std::optional<UserData>& cloud);
     bool HasPendingHatches() const { return pendingHatches && !pendingHatches->empty(); }
     std::vector<int> GetPendingHatchesAndClear();
@@ -95,13 +112,20 @@ private:
     UserData LocalState(const ServiceSettings& settings) const;
     engine::HttpOperation Post(const std::string& route, const std::string& body);
 
+    void SendNext();
+    engine::Routine SendRoutine(UserData data);
+
     std::string userId;
     std::optional<std::vector<int>> pendingHatches;
+    std::deque<UserData> queuedRecords;  // exact records (the new user's), before any push
+    bool pushPending = false;
+    bool sending = false;
 };
 
 void to_json(nlohmann::ordered_json& j, const CloudSaveManager::Payload& p);
 void to_json(nlohmann::ordered_json& j, const CloudSaveManager::UserData& u);
-// Throw nlohmann::json::exception when the text is not a reply of that kind.
+// Throw std::runtime_error when the text is not a reply of that kind. Numbers that are not finite
+// or out of range are left out (a best score of 0, a hatch entry dropped).
 CloudSaveManager::UserResponse ParseUserResponse(const std::string& text);
 CloudSaveManager::SimpleResponse ParseSimpleResponse(const std::string& text);
 

@@ -16,6 +16,8 @@
 #include "game/progression/CloudSaveManager.h"
 #include "game/progression/SaveManager.h"
 #include "game/progression/UserIdGenerator.h"
+#include "game/ui/HighscoreDisplayMenu.h"
+#include "engine/core/Redact.h"
 #include "tests/game/progression/ProgressionTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -69,7 +71,13 @@ TEST(CloudUserIdTest, TheUserIdIsTheHashOfDeviceIdAndAppId) {
         RunTestScene s;
         // sha256("0123456789abcdef" "eggplay"), first four bytes
         EXPECT_EQ(CloudSaveManager::Instance->UserId(), "0f55bba6");
-        EXPECT_TRUE(log.Contains("[CloudSaveManager] Initialized with UserId: 0f55bba6"));
+        // Lines name the ids in their masked form only.
+        EXPECT_TRUE(log.Contains("[CloudSaveManager] Initialized with UserId: " + engine::MaskIdentifier("0f55bba6")));
+        EXPECT_TRUE(log.Contains("[CloudSaveManager] Android Device ID: " + engine::MaskIdentifier("0123456789abcdef")));
+        for (const auto& l : log.lines) {
+            EXPECT_EQ(l.text.find("0f55bba6"), std::string::npos) << l.text;
+            EXPECT_EQ(l.text.find("0123456789abcdef"), std::string::npos) << l.text;
+        }
     }
     // Without the device's own id the engine's identifier is hashed instead.
     bridge.secureDeviceId.reset();
@@ -103,7 +111,7 @@ TEST(CloudFetchTest, AKnownUserIsFetchedWithTheThreeMemberBody) {
     ASSERT_TRUE(f.data->hatches.has_value());
     EXPECT_EQ(*f.data->hatches, (std::vector<int>{0, 3}));
     ASSERT_EQ(service.server.RequestCount("/get_user"), before + 1);
-    const std::string body = service.server.ReceivedBodies("/get_user").back();
+    const std::string body = service.ReceivedBodies("/get_user").back();
     EXPECT_EQ(Keys(body), (std::vector<std::string>{"user_id", "app_id", "api_key"}));
     EXPECT_EQ(nlohmann::json::parse(body)["user_id"], id);
     ExpectKeyNeverLogged(log);
@@ -116,10 +124,8 @@ TEST(CloudFetchTest, ANewUserIsCreatedEmpty) {
     RunTestScene s;
     progressiontest::SettleCloudStartup(s, startup);
     // A service that has never seen this user.
-    cloudsave::CloudSaveServer fresh(CloudService::Options());
-    ASSERT_TRUE(fresh.Start());
-    engine::AppSettings::SetCurrent(engine::AppSettings(nlohmann::json{
-        {"cloudSave", {{"host", fresh.BaseAddress()}, {"appId", kAppId}, {"apiKey", kApiKey}}}}));
+    CloudService fresh;
+    ASSERT_TRUE(fresh.started);
     testsupport::LogCapture log;
     const Fetched f = Fetch(s);
     ASSERT_TRUE(f.called);
@@ -129,20 +135,21 @@ TEST(CloudFetchTest, ANewUserIsCreatedEmpty) {
     ASSERT_TRUE(f.data->hatches.has_value());
     EXPECT_TRUE(f.data->hatches->empty());
     EXPECT_TRUE(log.Contains("[CloudSaveManager] User not found. Creating new user..."));
-    ASSERT_TRUE(FramesUntil(s, [&] { return fresh.RequestCount("/update_user") == 1; }));
+    ASSERT_TRUE(FramesUntil(s, [&] { return fresh.server.RequestCount("/update_user") == 1; }));
     const std::string body = fresh.ReceivedBodies("/update_user").front();
     EXPECT_EQ(Keys(body), (std::vector<std::string>{"user_id", "app_id", "api_key", "high_score", "hatches"}));
     const auto j = nlohmann::json::parse(body);
     EXPECT_EQ(j["high_score"], 0.0);
     EXPECT_EQ(j["hatches"], nlohmann::json::array());
     ASSERT_TRUE(FramesUntil(s, [&] { return log.Contains("Update success: "); }));
-    EXPECT_TRUE(fresh.Find(CloudSaveManager::Instance->UserId()).has_value()) << "the service now knows the user";
+    EXPECT_TRUE(fresh.server.Find(CloudSaveManager::Instance->UserId()).has_value()) << "the service now knows the user";
     ExpectKeyNeverLogged(log);
 }
 
-// Failures: the caller hears false and nothing is merged.
-TEST(CloudFetchTest, ServerErrorsTimeoutsAndRefusedAddressesReportFailure) {
-    enum class Fault { Status500, Timeout, NoServer, PlainHttpElsewhere, BadReply };
+// Failures: the caller hears false and nothing is merged. A 2xx reply without a record is one too:
+// taken as "nothing in the cloud", it would end the one-time merge for good.
+TEST(CloudFetchTest, ServerErrorsTimeoutsRefusedAddressesAndRepliesWithoutARecordReportFailure) {
+    enum class Fault { Status500, Timeout, PlainHttpElsewhere, NoRecord, NoServer };
     const struct {
         const char* name;
         Fault fault;
@@ -150,18 +157,22 @@ TEST(CloudFetchTest, ServerErrorsTimeoutsAndRefusedAddressesReportFailure) {
     } cases[] = {
         {"HTTP 500", Fault::Status500, "[CloudSaveManager] GET failed: HTTP/1.1 500"},
         {"no answer in time", Fault::Timeout, "[CloudSaveManager] GET failed: "},
-        {"nobody listening", Fault::NoServer, "[CloudSaveManager] GET failed: "},
         {"key would travel in the clear", Fault::PlainHttpElsewhere, "GET failed: the cloud-save host is not an https address"},
-        {"a 200 reply without a record", Fault::BadReply, ""},
+        {"a 200 reply without a record", Fault::NoRecord,
+         "[CloudSaveManager] GET failed: the reply could not be read (no user record in it)"},
+        {"nobody listening", Fault::NoServer, "[CloudSaveManager] GET failed: "},  // last: the service stops
     };
+    CloudService service;
+    testsupport::LogCapture startup;
+    RunTestScene s;
+    progressiontest::SettleCloudStartup(s, startup);
+    CloudSaveManager& cloud = *CloudSaveManager::Instance;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CloudService service;
-        testsupport::LogCapture startup;
-        RunTestScene s;
-        progressiontest::SettleCloudStartup(s, startup);
-        CloudSaveManager& cloud = *CloudSaveManager::Instance;
         std::string host = service.server.BaseAddress();
+        service.server.SetForcedStatus(0);
+        service.server.SetReplyDelay(std::chrono::milliseconds(0));
+        cloud.requestTimeoutSeconds = 30.0f;
         switch (c.fault) {
             case Fault::Status500: service.server.SetForcedStatus(500); break;
             case Fault::Timeout:
@@ -170,7 +181,7 @@ TEST(CloudFetchTest, ServerErrorsTimeoutsAndRefusedAddressesReportFailure) {
                 break;
             case Fault::NoServer: service.server.Stop(); break;
             case Fault::PlainHttpElsewhere: host = "http://saves.example.com"; break;
-            case Fault::BadReply: service.server.SetForcedStatus(200); break;  // forced replies carry no record
+            case Fault::NoRecord: service.server.SetForcedStatus(200); break;  // forced replies carry no record
         }
         engine::AppSettings::SetCurrent(engine::AppSettings(
             nlohmann::json{{"cloudSave", {{"host", host}, {"appId", kAppId}, {"apiKey", kApiKey}}}}));
@@ -179,12 +190,6 @@ TEST(CloudFetchTest, ServerErrorsTimeoutsAndRefusedAddressesReportFailure) {
         const auto t0 = std::chrono::steady_clock::now();
         const Fetched f = Fetch(s);
         ASSERT_TRUE(f.called);
-        if (c.fault == Fault::BadReply) {
-            // A JSON message without "data": a successful fetch of no record (merged as nothing).
-            EXPECT_TRUE(f.success);
-            EXPECT_FALSE(f.data.has_value());
-            continue;
-        }
         EXPECT_FALSE(f.success);
         EXPECT_FALSE(f.data.has_value());
         EXPECT_TRUE(log.Contains(c.logged));
@@ -245,18 +250,30 @@ TEST(CloudPushTest, ARunEndSendsTheBestScoreAndTheHatchedPositions) {
     d.highestScoreEver = 75.0f;
     testsupport::LogCapture log;
     CloudSaveManager::Instance->PushAllDataToCloud();
-    EXPECT_TRUE(log.Contains("[CloudSaveManager] Pushing hatch data to cloud: 0, 3"));
+    EXPECT_TRUE(log.Contains("[CloudSaveManager] Pushing hatch data to cloud: 0, 3")) << "sent at once";
     const std::string id = CloudSaveManager::Instance->UserId();
-    ASSERT_TRUE(FramesUntil(s, [&] {
-        auto r = service.server.Find(id);
-        return r && r->highScore == 75.0;
-    }));
+    ASSERT_TRUE(FramesUntil(s, [&] { return CloudSaveManager::Instance->IsIdle(); }));
+    EXPECT_TRUE(log.Contains("[CloudSaveManager] Update success: User updated"));
+    ASSERT_TRUE(service.server.Find(id));
+    EXPECT_EQ(service.server.Find(id)->highScore, 75.0);
     EXPECT_EQ(service.server.Find(id)->hatches, (std::vector<int>{0, 3}));
-    ASSERT_TRUE(FramesUntil(s, [&] { return log.Contains("[CloudSaveManager] Update success: User"); }));
 
+    // Pushes made while one is in flight wait for it; the newest of them is what goes.
+    service.server.SetReplyDelay(std::chrono::milliseconds(300));
+    const int before = service.server.RequestCount("/update_user");
+    d.highestScoreEver = 80.0f;
+    CloudSaveManager::Instance->PushAllDataToCloud();
     d.animalData.clear();
     CloudSaveManager::Instance->PushAllDataToCloud();
+    d.highestScoreEver = 90.0f;
+    CloudSaveManager::Instance->PushAllDataToCloud();
+    ASSERT_TRUE(FramesUntil(s, [&] { return CloudSaveManager::Instance->IsIdle(); }));
+    EXPECT_EQ(service.server.Find(id)->highScore, 90.0);
+    EXPECT_TRUE(service.server.Find(id)->hatches.empty());
+    EXPECT_EQ(service.server.RequestCount("/update_user"), before + 2) << "the first, then the newest";
     EXPECT_TRUE(log.Contains("Pushing hatch data to cloud: ")) << "nothing after the colon";
+
+    service.server.SetReplyDelay(std::chrono::milliseconds(0));
     service.server.SetForcedStatus(500);
     CloudSaveManager::Instance->PushAllDataToCloud();
     ASSERT_TRUE(FramesUntil(s, [&] { return log.Contains("[CloudSaveManager] Update failed: HTTP/1.1 500"); }));
@@ -270,70 +287,80 @@ struct MergeCase {
     float cloudBest;
     std::optional<std::vector<int>> cloudHatches;
     bool changed;
-    int pushes;
+    bool pushed;
     int events;
     float bestAfter;
     std::vector<int> hatchedAfter;
 };
 
+// The merge is a union: the better best score, and every valid cloud hatch not hatched here; the
+// local side is pushed (once) when the cloud lacks its best score or one of its hatches, and what
+// is pushed is the union.
 TEST(CloudMergeTest, MergeTable) {
     const MergeCase cases[] = {
-        {"better cloud score", 120, {0}, 200, std::vector<int>{2}, true, 0, 1, 200, {0}},
-        {"better local score", 300, {}, 200, std::vector<int>{}, false, 1, 0, 300, {}},
-        {"both zero", 0, {}, 0, std::nullopt, false, 0, 0, 0, {}},
-        {"longer cloud list is adopted", 0, {0, 3}, 0, std::vector<int>{1, 2, 5}, true, 0, 2, 0, {0, 1, 2, 3, 5}},
-        {"equal counts: nothing", 0, {0, 3}, 0, std::vector<int>{1, 2}, false, 0, 0, 0, {0, 3}},
-        {"more local hatches are pushed", 0, {0, 1, 2}, 0, std::vector<int>{0, 1}, false, 1, 0, 0, {0, 1, 2}},
-        {"repeats count as they are", 0, {4}, 0, std::vector<int>{1, 1, 1}, true, 0, 2, 0, {1, 4}},
-        {"better score and longer list", 50, {}, 90, std::vector<int>{3}, true, 0, 2, 90, {3}},
-        {"no hatch list in the cloud", 0, {0}, 0, std::nullopt, false, 0, 0, 0, {0}},
+        {"better cloud score", 120, {}, 200, std::vector<int>{}, true, false, 1, 200, {}},
+        {"better local score", 300, {}, 200, std::vector<int>{}, false, true, 0, 300, {}},
+        {"both zero", 0, {}, 0, std::nullopt, false, false, 0, 0, {}},
+        {"same animals", 0, {1, 2}, 0, std::vector<int>{2, 1}, false, false, 0, 0, {1, 2}},
+        {"equal counts, other animals", 0, {0, 3}, 0, std::vector<int>{1, 2}, true, true, 2, 0, {0, 1, 2, 3}},
+        {"longer cloud list", 0, {0, 3}, 0, std::vector<int>{1, 2, 5}, true, true, 2, 0, {0, 1, 2, 3, 5}},
+        {"cloud list within the local one", 0, {0, 1, 2}, 0, std::vector<int>{0, 1}, false, true, 0, 0, {0, 1, 2}},
+        {"repeats count once", 0, {4}, 0, std::vector<int>{1, 1, 1}, true, true, 2, 0, {1, 4}},
+        {"out-of-range entries are ignored", 0, {0}, 0, std::vector<int>{-1, 10, 99, 0}, false, false, 0, 0, {0}},
+        {"better score and more animals", 50, {}, 90, std::vector<int>{3}, true, false, 2, 90, {3}},
+        {"no hatch list in the cloud", 0, {0}, 0, std::nullopt, false, true, 0, 0, {0}},
     };
+    RunTestScene s;
+    SaveManager& save = *SaveManager::Instance;
+    CloudSaveManager& cloud = *CloudSaveManager::Instance;
+    // Merged before, so that pushes go out at once (to no host: they fail, and are logged).
+    engine::PlayerPrefs::SetInt(CloudSaveManager::CheckProgressKey, 0);
     for (const MergeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RunTestScene s;
-        SaveManager& save = *SaveManager::Instance;
-        CloudSaveManager& cloud = *CloudSaveManager::Instance;
         // The save's records follow the scene's collection.
         SaveData& d = save.currentSaveData;
         d.animalData.clear();
         for (const AnimalData& a : AnimalManager::Instance->animals) d.animalData.push_back({a.animalID, a.animalName, false});
         for (int i : c.localHatched) d.animalData[static_cast<std::size_t>(i)].hatched = true;
         d.highestScoreEver = c.localBest;
+        ASSERT_TRUE(save.SaveGame());
         AnimalManager::Instance->RefreshFromSave();
+        HighscoreDisplayMenu::Instance->CheckAndUpdateHighscore(c.localBest);
 
         int events = 0;
-        cloud.OnCloudProgressRestored.Subscribe([&] { ++events; });
+        auto token = cloud.OnCloudProgressRestored.Subscribe([&] { ++events; });
         testsupport::LogCapture log;
         UserData record;
         record.high_score = c.cloudBest;
         record.hatches = c.cloudHatches;
         const bool changed = cloud.RestoreProgressFromCloud(record);
+        cloud.OnCloudProgressRestored.Unsubscribe(token);
         EXPECT_EQ(changed, c.changed);
         EXPECT_EQ(events, c.events);
-        int pushes = 0, saves = 0;
-        for (const auto& l : log.lines) {
-            pushes += l.text.find("Pushing hatch data to cloud") != std::string::npos;
-            saves += l.text.find("[SaveManager] Game saved to: ") != std::string::npos;
+        int pushes = 0;
+        for (const auto& l : log.lines) pushes += l.text.find("Pushing hatch data to cloud") != std::string::npos;
+        EXPECT_EQ(pushes, c.pushed ? 1 : 0);
+        std::string unionList;
+        for (int i : c.hatchedAfter) unionList += (unionList.empty() ? "" : ", ") + std::to_string(i);
+        if (c.pushed) {
+            EXPECT_TRUE(log.Contains("[CloudSaveManager] Pushing hatch data to cloud: " + unionList));
         }
-        EXPECT_EQ(pushes, c.pushes);
         EXPECT_FLOAT_EQ(d.highestScoreEver, c.bestAfter);
+        const auto file = DecodeSaveData(progressiontest::ReadFile(SaveManager::FilePath()));
+        ASSERT_TRUE(file.Whole());
+        EXPECT_FLOAT_EQ(file.record->highestScoreEver, c.bestAfter);
         if (c.changed) {
             EXPECT_TRUE(log.Contains("[CloudSaveManager] Progress restored from cloud."));
-            // The merge's own save (refreshes of the collection write nothing).
-            EXPECT_GE(saves, 1);
-            const auto file = nlohmann::json::parse(progressiontest::ReadFile(SaveManager::FilePath()));
-            EXPECT_FLOAT_EQ(file["highestScoreEver"].get<float>(), c.bestAfter);
-        } else {
-            EXPECT_EQ(saves, 0);
         }
-        if (c.bestAfter > c.localBest) {
-            EXPECT_EQ(s.Find("HighscoreText")->GetComponent<engine::TextProperties>()->text(),
-                      engine::NumberFormat::General(c.bestAfter));
-        }
-        std::vector<int> hatched;
-        for (std::size_t i = 0; i < d.animalData.size(); ++i)
+        EXPECT_EQ(s.Find("HighscoreText")->GetComponent<engine::TextProperties>()->text(),
+                  engine::NumberFormat::General(c.bestAfter));
+        std::vector<int> hatched, inFile;
+        for (std::size_t i = 0; i < d.animalData.size(); ++i) {
             if (d.animalData[i].hatched) hatched.push_back(static_cast<int>(i));
+            if (file.record->animalData[i].hatched) inFile.push_back(static_cast<int>(i));
+        }
         EXPECT_EQ(hatched, c.hatchedAfter);
+        EXPECT_EQ(inFile, c.hatchedAfter) << "the adopted hatches are saved";
         // The collection follows the save.
         for (std::size_t i = 0; i < d.animalData.size(); ++i)
             EXPECT_EQ(AnimalManager::Instance->animals[i].hatched, d.animalData[i].hatched) << i;
@@ -363,9 +390,10 @@ TEST(CloudStartupTest, TheOneTimeMergeClearsItsKeyOnlyAfterASuccessfulFetch) {
     engine::FakePlatformBridge::ScopedCurrent inPlace(bridge);
     const std::string id = UserIdGenerator::GenerateUserId(*bridge.secureDeviceId, kAppId);
     service.server.Put(id, {640.0, {0, 1}});
-    {
-        // The service fails: nothing merged, the key stays due for the next start.
-        service.server.SetForcedStatus(500);
+    for (const int status : {500, 200}) {
+        // The service fails, or answers without a record: nothing merged, the key stays due.
+        SCOPED_TRACE(status);
+        service.server.SetForcedStatus(status);
         testsupport::LogCapture log;
         RunTestScene s;
         ASSERT_NE(s.Find("GameInitializer"), nullptr);

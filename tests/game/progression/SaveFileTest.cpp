@@ -345,6 +345,7 @@ TEST(SaveFileTest, ResetStartsProgressOverKeepsSettingsAndReloadsTheScene) {
     save->SaveGame();
     save->MarkRatingPromptAsSeen(3);
     TimeManager::Instance->PauseGame();
+    engine::PlayerPrefs::SetInt(CloudSaveManager::CheckProgressKey, 0);  // merged before: the push goes at once
 
     testsupport::LogCapture log;
     save->ResetSaveData();
