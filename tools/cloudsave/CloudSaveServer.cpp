@@ -1,11 +1,15 @@
 #include "tools/cloudsave/CloudSaveServer.h"
 
+#include <sqlite3.h>
+#include <sys/socket.h>
+
+#include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+
+#include "engine/storage/JsonText.h"
 
 namespace cloudsave {
 
@@ -42,11 +46,107 @@ std::string StringMember(const nlohmann::json& j, const char* key) {
     return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// A statement prepared on the connection, finalised when it goes; values are only ever bound.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    explicit operator bool() const { return stmt_ != nullptr; }
+    Statement& Bind(int i, const std::string& v) {
+        sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& Bind(int i, double v) {
+        sqlite3_bind_double(stmt_, i, v);
+        return *this;
+    }
+    int Step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// A stored row as a record: a finite best score and a JSON list of 32-bit whole numbers.
+bool DecodeRow(sqlite3_stmt* row, int scoreColumn, int hatchesColumn, CloudSaveServer::Record& out, std::string& why) {
+    if (sqlite3_column_type(row, scoreColumn) != SQLITE_FLOAT && sqlite3_column_type(row, scoreColumn) != SQLITE_INTEGER) {
+        why = "high_score is not a number";
+        return false;
+    }
+    out.highScore = sqlite3_column_double(row, scoreColumn);
+    if (!std::isfinite(out.highScore)) {
+        why = "high_score is not finite";
+        return false;
+    }
+    const unsigned char* text = sqlite3_column_text(row, hatchesColumn);
+    const std::optional<nlohmann::json> list =
+        text ? engine::JsonText::Parse(reinterpret_cast<const char*>(text), &why) : std::nullopt;
+    if (!list || !list->is_array()) {
+        if (why.empty()) why = "hatches is not a list";
+        return false;
+    }
+    out.hatches.clear();
+    for (const auto& h : *list) {
+        const auto v = engine::JsonText::Integer(h, INT32_MIN, INT32_MAX);
+        if (!v) {
+            why = "hatches holds something other than positions";
+            return false;
+        }
+        out.hatches.push_back(static_cast<int>(*v));
+    }
+    return true;
+}
+
 }  // namespace
 
-CloudSaveServer::CloudSaveServer(Options options) : options_(std::move(options)) { LoadRecords(); }
+CloudSaveServer::CloudSaveServer(Options options) : options_(std::move(options)) { Open(); }
 
-CloudSaveServer::~CloudSaveServer() { Stop(); }
+CloudSaveServer::~CloudSaveServer() {
+    Stop();
+    if (db_) sqlite3_close(db_);
+}
+
+void CloudSaveServer::Open() {
+    const std::string path = options_.recordsPath.empty() ? ":memory:" : options_.recordsPath;
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "cloudsave: cannot open the records %s: %s\n", path.c_str(),
+                     db_ ? sqlite3_errmsg(db_) : "out of memory");
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return;
+    }
+    sqlite3_busy_timeout(db_, 5000);
+    // WAL with full syncs: a committed update survives a kill of the process and of the machine.
+    if (!Exec(db_, "PRAGMA journal_mode=WAL") || !Exec(db_, "PRAGMA synchronous=FULL") ||
+        !Exec(db_,
+              "CREATE TABLE IF NOT EXISTS users (app_id TEXT NOT NULL, user_id TEXT NOT NULL, "
+              "high_score REAL NOT NULL, hatches TEXT NOT NULL, PRIMARY KEY (app_id, user_id))")) {
+        std::fprintf(stderr, "cloudsave: the records %s cannot be used: %s\n", path.c_str(), sqlite3_errmsg(db_));
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return;
+    }
+    ScanRecords();
+}
+
+// Reports every record that cannot be served; they stay in the database as they are.
+void CloudSaveServer::ScanRecords() {
+    Statement all(db_, "SELECT rowid, high_score, hatches FROM users WHERE app_id = ?1");
+    if (!all) return;
+    all.Bind(1, options_.appId);
+    while (all.Step() == SQLITE_ROW) {
+        Record r;
+        std::string why;
+        if (DecodeRow(all.get(), 1, 2, r, why)) continue;
+        ++skipped_;
+        std::fprintf(stderr, "cloudsave: record %lld is unreadable (%s); skipped, the others are served\n",
+                     static_cast<long long>(sqlite3_column_int64(all.get(), 0)), why.c_str());
+    }
+}
 
 bool CloudSaveServer::IsLoopbackHost(const std::string& host) {
     return host == "127.0.0.1" || host == "localhost" || host == "::1";
@@ -56,9 +156,20 @@ std::string CloudSaveServer::BaseAddress() const {
     return "http://" + options_.host + ":" + std::to_string(port_);
 }
 
+void CloudSaveServer::SetRequestObserver(std::function<void(const std::string&, const std::string&)> observer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    observer_ = std::move(observer);
+}
+
 bool CloudSaveServer::Start() {
-    if (server_ || !IsLoopbackHost(options_.host)) return false;
+    if (server_ || !db_ || !IsLoopbackHost(options_.host)) return false;
     server_ = std::make_unique<httplib::Server>();
+    // The library's own options share a port with another listener (SO_REUSEPORT): two servers
+    // would split the requests and each keep half the users. Only a quick rebind after a stop.
+    server_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     server_->set_payload_max_length(kMaxBody);
     server_->set_read_timeout(5, 0);
     for (const char* path : {"/get_user", "/update_user"}) {
@@ -69,11 +180,13 @@ bool CloudSaveServer::Start() {
             res.set_content(r.body, "application/json");
         });
     }
-    port_ = options_.port == 0 ? server_->bind_to_any_port(options_.host)
-                               : (server_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
+    // A restart keeps the address of the first start.
+    const int wanted = options_.port != 0 ? options_.port : port_;
+    port_ = wanted == 0 ? server_->bind_to_any_port(options_.host)
+                        : (server_->bind_to_port(options_.host, wanted) ? wanted : -1);
     if (port_ <= 0) {
         server_.reset();
-        port_ = 0;
+        port_ = wanted;
         return false;
     }
     {
@@ -108,16 +221,14 @@ bool CloudSaveServer::WaitDelay() {
 CloudSaveServer::Reply CloudSaveServer::Handle(const std::string& path, const std::string& body) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        received_[path].push_back(body);
+        ++requestCounts_[path];
+        if (observer_) observer_(path, body);
     }
     if (const int forced = forcedStatus_.load(); forced != 0) return {forced, Message("error", "forced failure")};
 
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(body);
-    } catch (const nlohmann::json::exception&) {
-        return {400, Message("error", "body is not JSON")};
-    }
+    const std::optional<nlohmann::json> parsed = engine::JsonText::Parse(body);
+    if (!parsed) return {400, Message("error", "body is not JSON")};
+    const nlohmann::json& j = *parsed;
     if (!j.is_object()) return {400, Message("error", "body is not a JSON object")};
     if (!SameSecret(StringMember(j, "api_key"), options_.apiKey) || options_.apiKey.empty() ||
         StringMember(j, "app_id") != options_.appId)
@@ -125,103 +236,88 @@ CloudSaveServer::Reply CloudSaveServer::Handle(const std::string& path, const st
     const std::string userId = StringMember(j, "user_id");
     if (!IsUserId(userId)) return {400, Message("error", "bad user_id")};
 
-    std::lock_guard<std::mutex> lock(mutex_);
     if (path == "/get_user") {
-        auto it = records_.find(userId);
-        if (it == records_.end()) return {404, Message("error", "User not found")};
+        Record found;
+        switch (Read(userId, found)) {
+            case Lookup::Missing: return {404, Message("error", "User not found")};
+            case Lookup::Unreadable: return {500, Message("error", "the stored record cannot be read")};
+            case Lookup::Failed: return {500, Message("error", "records could not be read")};
+            case Lookup::Found: break;
+        }
         nlohmann::json data{{"user_id", userId},
                             {"app_id", options_.appId},
-                            {"high_score", it->second.highScore},
-                            {"hatches", it->second.hatches}};
+                            {"high_score", found.highScore},
+                            {"hatches", found.hatches}};
         return {200, nlohmann::json{{"status", "success"}, {"data", data}}.dump()};
     }
 
     Record record;
-    auto score = j.find("high_score");
-    if (score == j.end() || !score->is_number()) return {400, Message("error", "bad high_score")};
-    record.highScore = score->get<double>();
-    auto hatches = j.find("hatches");
+    const auto score = j.find("high_score");
+    const auto value = score == j.end() ? std::nullopt : engine::JsonText::Number(*score, -1e308, 1e308);
+    if (!value) return {400, Message("error", "bad high_score")};
+    record.highScore = *value;
+    const auto hatches = j.find("hatches");
     if (hatches == j.end() || !hatches->is_array() || hatches->size() > kMaxHatches)
         return {400, Message("error", "bad hatches")};
     for (const auto& h : *hatches) {
-        if (!h.is_number_integer()) return {400, Message("error", "bad hatches")};
-        record.hatches.push_back(h.get<int>());
+        const auto v = engine::JsonText::Integer(h, INT32_MIN, INT32_MAX);
+        if (!v) return {400, Message("error", "bad hatches")};
+        record.hatches.push_back(static_cast<int>(*v));
     }
-    Record previous;
-    const bool existed = records_.count(userId) != 0;
-    if (existed) previous = records_[userId];
-    records_[userId] = record;
-    if (!SaveRecords()) {
-        if (existed) records_[userId] = previous;
-        else records_.erase(userId);
-        return {500, Message("error", "records could not be stored")};
-    }
+    bool existed = false;
+    if (!Write(userId, record, existed)) return {500, Message("error", "records could not be stored")};
     return {200, Message("success", existed ? "User updated" : "User created")};
 }
 
-std::optional<CloudSaveServer::Record> CloudSaveServer::Find(const std::string& userId) const {
+CloudSaveServer::Lookup CloudSaveServer::Read(const std::string& userId, Record& out) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto it = records_.find(userId);
-    if (it == records_.end()) return std::nullopt;
-    return it->second;
+    if (!db_) return Lookup::Failed;
+    Statement find(db_, "SELECT high_score, hatches FROM users WHERE app_id = ?1 AND user_id = ?2");
+    if (!find) return Lookup::Failed;
+    find.Bind(1, options_.appId).Bind(2, userId);
+    const int rc = find.Step();
+    if (rc == SQLITE_DONE) return Lookup::Missing;
+    if (rc != SQLITE_ROW) return Lookup::Failed;
+    std::string why;
+    return DecodeRow(find.get(), 0, 1, out, why) ? Lookup::Found : Lookup::Unreadable;
 }
 
-void CloudSaveServer::Put(const std::string& userId, Record record) {
+bool CloudSaveServer::Write(const std::string& userId, const Record& record, bool& existed) {
     std::lock_guard<std::mutex> lock(mutex_);
-    records_[userId] = std::move(record);
-    SaveRecords();
+    if (!db_ || !Exec(db_, "BEGIN IMMEDIATE")) return false;
+    bool ok = false;
+    {
+        Statement find(db_, "SELECT 1 FROM users WHERE app_id = ?1 AND user_id = ?2");
+        find.Bind(1, options_.appId).Bind(2, userId);
+        const int rc = find.Step();
+        existed = rc == SQLITE_ROW;
+        Statement put(db_,
+                      "INSERT INTO users (app_id, user_id, high_score, hatches) VALUES (?1, ?2, ?3, ?4) "
+                      "ON CONFLICT (app_id, user_id) DO UPDATE SET high_score = excluded.high_score, "
+                      "hatches = excluded.hatches");
+        put.Bind(1, options_.appId).Bind(2, userId).Bind(3, record.highScore).Bind(4, nlohmann::json(record.hatches).dump());
+        ok = (rc == SQLITE_ROW || rc == SQLITE_DONE) && put.Step() == SQLITE_DONE;
+    }
+    if (ok && Exec(db_, "COMMIT")) return true;
+    Exec(db_, "ROLLBACK");
+    return false;
+}
+
+std::optional<CloudSaveServer::Record> CloudSaveServer::Find(const std::string& userId) const {
+    Record r;
+    if (Read(userId, r) != Lookup::Found) return std::nullopt;
+    return r;
+}
+
+bool CloudSaveServer::Put(const std::string& userId, const Record& record) {
+    bool existed = false;
+    return Write(userId, record, existed);
 }
 
 int CloudSaveServer::RequestCount(const std::string& path) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto it = received_.find(path);
-    return it == received_.end() ? 0 : static_cast<int>(it->second.size());
-}
-
-std::vector<std::string> CloudSaveServer::ReceivedBodies(const std::string& path) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto it = received_.find(path);
-    return it == received_.end() ? std::vector<std::string>{} : it->second;
-}
-
-// File layout: {"app_id": "...", "users": {"<user id>": {"high_score": 0, "hatches": []}}}.
-void CloudSaveServer::LoadRecords() {
-    if (options_.recordsPath.empty()) return;
-    std::ifstream in(options_.recordsPath, std::ios::binary);
-    if (!in) return;
-    try {
-        const nlohmann::json j = nlohmann::json::parse(in);
-        const auto& users = j.at("users");
-        for (auto it = users.begin(); it != users.end(); ++it) {
-            Record r;
-            r.highScore = it->value("high_score", 0.0);
-            for (const auto& h : it->value("hatches", nlohmann::json::array()))
-                if (h.is_number_integer()) r.hatches.push_back(h.get<int>());
-            records_[it.key()] = std::move(r);
-        }
-    } catch (const nlohmann::json::exception& e) {
-        std::fprintf(stderr, "cloudsave: records file %s not readable (%s); starting empty\n",
-                     options_.recordsPath.c_str(), e.what());
-        records_.clear();
-    }
-}
-
-bool CloudSaveServer::SaveRecords() const {
-    if (options_.recordsPath.empty()) return true;
-    nlohmann::json users = nlohmann::json::object();
-    for (const auto& [id, r] : records_) users[id] = {{"high_score", r.highScore}, {"hatches", r.hatches}};
-    const std::string text = nlohmann::json{{"app_id", options_.appId}, {"users", users}}.dump(2);
-    const std::string temp = options_.recordsPath + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text;
-        out.flush();
-        if (!out) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, options_.recordsPath, ec);
-    return !ec;
+    auto it = requestCounts_.find(path);
+    return it == requestCounts_.end() ? 0 : it->second;
 }
 
 }  // namespace cloudsave

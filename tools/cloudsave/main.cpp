@@ -1,5 +1,5 @@
 // The local cloud-save service for play and tests:
-//   cloudsave --settings DATA_DIR/settings.json [--port 8470] [--records FILE]
+//   cloudsave --settings DATA_DIR/settings.json [--port 8470] [--records FILE.sqlite]
 // The app id and API key come from the game's settings file ("cloudSave.appId", "cloudSave.apiKey")
 // or from CLOUDSAVE_APP_ID / CLOUDSAVE_API_KEY; they are never taken from the command line (where
 // every user of the machine could read them) and never printed.
@@ -33,7 +33,7 @@ int Usage() {
 int main(int argc, char** argv) {
     cloudsave::CloudSaveServer::Options options;
     options.port = 8470;
-    options.recordsPath = "cloudsave-records.json";
+    options.recordsPath = "cloudsave-records.sqlite";
     std::string settingsPath;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -63,8 +63,9 @@ int main(int argc, char** argv) {
     }
 
     cloudsave::CloudSaveServer server(options);
+    if (!server.IsOpen()) return 1;
     if (!server.Start()) {
-        std::fprintf(stderr, "cloudsave: cannot listen on 127.0.0.1:%d\n", options.port);
+        std::fprintf(stderr, "cloudsave: cannot listen on 127.0.0.1:%d (is another server using it?)\n", options.port);
         return 1;
     }
     std::signal(SIGINT, OnSignal);

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
+#include <utility>
+#include <vector>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -10,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/AppSettings.h"
+#include "game/progression/CloudSaveManager.h"
 #include "game/progression/SaveManager.h"
 #include "tests/game/run/RunTestScene.h"
 #include "tools/cloudsave/CloudSaveServer.h"
@@ -23,7 +27,12 @@ inline constexpr const char* kApiKey = "dGVzdC1vbmx5LWtleS1mb3ItdGhlLWxvY2FsLXNl
 // for as long as it lives. Created before the scene, so the scene's user id uses its app id.
 class CloudService {
 public:
-    CloudService() : server(Options()) {
+    explicit CloudService(const std::string& recordsPath = "") : server(Options(recordsPath)) {
+        server.SetRequestObserver([this](const std::string& path, const std::string& body) {
+            std::lock_guard<std::mutex> lock(mutex);
+            requests.emplace_back(path, body);
+            arrivals.push_back(std::chrono::steady_clock::now());
+        });
         started = server.Start();
         engine::AppSettings::SetCurrent(engine::AppSettings(nlohmann::json{
             {"cloudSave", {{"host", server.BaseAddress()}, {"appId", kAppId}, {"apiKey", kApiKey}}}}));
@@ -32,14 +41,40 @@ public:
         server.Stop();
         engine::AppSettings::Reload();
     }
-    static cloudsave::CloudSaveServer::Options Options() {
+    static cloudsave::CloudSaveServer::Options Options(const std::string& recordsPath = "") {
         cloudsave::CloudSaveServer::Options o;
         o.appId = kAppId;
         o.apiKey = kApiKey;
+        o.recordsPath = recordsPath;
         return o;
+    }
+    // What the game sent, in the order the service received it.
+    std::vector<std::pair<std::string, std::string>> Requests() const {
+        std::lock_guard<std::mutex> lock(mutex);
+        return requests;
+    }
+    std::vector<std::string> ReceivedBodies(const std::string& path) const {
+        std::vector<std::string> out;
+        for (const auto& [p, body] : Requests())
+            if (p == path) out.push_back(body);
+        return out;
+    }
+    std::vector<std::chrono::steady_clock::time_point> Arrivals() const {
+        std::lock_guard<std::mutex> lock(mutex);
+        return arrivals;
+    }
+    std::vector<std::string> Paths() const {
+        std::vector<std::string> out;
+        for (const auto& r : Requests()) out.push_back(r.first);
+        return out;
     }
     cloudsave::CloudSaveServer server;
     bool started = false;
+
+private:
+    mutable std::mutex mutex;
+    std::vector<std::pair<std::string, std::string>> requests;
+    std::vector<std::chrono::steady_clock::time_point> arrivals;
 };
 
 // Frames of the scene until done() holds, while the network works in real time; bounded.
@@ -67,8 +102,7 @@ inline void SettleCloudStartup(RunTestScene& s, const Log& log) {
         if (log.Contains("[GameInitializer] Failed to load user data from cloud on start.")) return true;
         if (!log.Contains("[GameInitializer] Full save restored: ")) return false;
         // A new user is created by an update that runs on after the merge.
-        return !log.Contains("User not found. Creating new user...") ||
-               log.Contains("[CloudSaveManager] Update success: ") || log.Contains("[CloudSaveManager] Update failed: ");
+        return !game::CloudSaveManager::Instance || game::CloudSaveManager::Instance->IsIdle();
     }, 3.0);
 }
 
