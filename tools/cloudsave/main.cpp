@@ -39,7 +39,15 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (i + 1 >= argc) return Usage();
         if (a == "--settings") settingsPath = argv[++i];
-        else if (a == "--port") options.port = std::atoi(argv[++i]);
+        else if (a == "--port") {
+            char* end = nullptr;
+            const long port = std::strtol(argv[++i], &end, 10);
+            if (!end || *end != '\0' || port < 1 || port > 65535) {
+                std::fprintf(stderr, "cloudsave: --port needs a number from 1 to 65535\n");
+                return 2;
+            }
+            options.port = static_cast<int>(port);
+        }
         else if (a == "--records") options.recordsPath = argv[++i];
         else return Usage();
     }
