@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -103,12 +104,6 @@ private:
     bool noUpdate_ = false, noLateUpdate_ = false, noFixedUpdate_ = false;
     bool inUpdateList_ = false, inLateUpdateList_ = false, inFixedUpdateList_ = false;
 };
-
-}  // namespace engine
-
-#include "engine/core/GameObject.h"
-
-namespace engine {
 
 template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Guarded.h"
+
 namespace engine {
 
 using EventToken = std::uint64_t;
@@ -47,12 +49,6 @@ private:
     std::vector<std::shared_ptr<Entry>> handlers_;
     EventToken nextToken_ = 0;
 };
-
-}  // namespace engine
-
-#include "engine/core/Log.h"
-
-namespace engine {
 
 template <class... Args>
 void Event<Args...>::Raise(Args... args) const {

@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -9,6 +10,8 @@ void (*GameObject::onLayerChanged)(GameObject&) = nullptr;
 GameObject::GameObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(this) {}
 
 GameObject::~GameObject() = default;
+
+bool GameObject::IsLive(const Component* c) { return c->IsAlive(); }
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->parent())

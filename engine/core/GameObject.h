@@ -56,6 +56,8 @@ private:
     void OnParentChanged(bool wasActive);
     Component* Attach(std::unique_ptr<Component> c);
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    // Out of line, so that this header needs only the declaration of Component.
+    static bool IsLive(const Component* c);
 
     Scene* scene_;
     std::string name_;
@@ -68,22 +70,16 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-}  // namespace engine
-
-#include "engine/core/Component.h"
-
-namespace engine {
-
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
-    return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+    return static_cast<T*>(Attach(std::unique_ptr<Component>(std::make_unique<T>(std::forward<Args>(args)...))));
 }
 
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_) {
-        if (!c->IsAlive()) continue;
+        if (!IsLive(c.get())) continue;
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     }
     return nullptr;
@@ -93,7 +89,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-        if (!c->IsAlive()) continue;
+        if (!IsLive(c.get())) continue;
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
     return out;
@@ -103,7 +99,7 @@ template <class T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : components_) {
-        if (!c->IsAlive()) continue;
+        if (!IsLive(c.get())) continue;
         if (auto* t = dynamic_cast<T*>(c.get())) {
             out.push_back(t);
             if (firstOnly) return;

@@ -80,6 +80,15 @@ void Debug::LogException(const std::string& message, const std::string& stackTra
     Write(LogType::Exception, message, stackTrace);
 }
 
+namespace detail {
+void LogGuardedException(const std::exception& e) {
+    Debug::Write(LogType::Exception, e.what(), Debug::CaptureStackTrace(2));
+}
+void LogGuardedUnknownException() {
+    Debug::Write(LogType::Exception, "unknown exception", Debug::CaptureStackTrace(2));
+}
+}  // namespace detail
+
 std::string Debug::CaptureStackTrace(int skip) {
     void* frames[48];
     const int n = backtrace(frames, 48);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/core/Guarded.h"
 
 namespace engine {
 
@@ -29,17 +30,5 @@ public:
     static void FlushThreadQueue();
     static std::string CaptureStackTrace(int skip = 1);
 };
-
-// Runs f; an exception becomes an exception line with a stack trace and execution goes on.
-template <class F>
-void Guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Debug::LogException(e);
-    } catch (...) {
-        Debug::LogException("unknown exception", Debug::CaptureStackTrace());
-    }
-}
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "game/ui/TextSetter.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/Component.h"
 #include "engine/ui/TextProperties.h"
 
 namespace game {
