@@ -135,9 +135,10 @@ int main(int argc, char** argv) {
             double dt = fixedStep;
             if (!options.headless) {
                 const auto t = Clock::now();
-                dt = std::chrono::duration<double>(t - last).count();
+                // A scripted run keeps the fixed step in a window too, so that what it does and
+                // shows does not depend on how busy the machine is.
+                if (options.script.empty() && frame > 0) dt = std::chrono::duration<double>(t - last).count();
                 last = t;
-                if (frame == 0) dt = fixedStep;
                 events->Poll();
                 if (engine::Application::vSyncCount() != vsyncWanted) {
                     vsyncWanted = engine::Application::vSyncCount();
