@@ -64,9 +64,6 @@ public:
         wasFillingInitially_ = field_.isSpawningInitially;
         linesBefore_ = log_.lines.size();
         mostActive = std::max(mostActive, field_.activeObstacles.size());
-        std::map<std::string, std::size_t> perTemplate;
-        for (const auto& o : field_.activeObstacles) ++perTemplate[o->name()];
-        for (const auto& [name, n] : perTemplate) mostOfOneTemplate = std::max(mostOfOneTemplate, n);
     }
 
     void Check(const char* when) {
@@ -87,6 +84,10 @@ public:
         int shared = 0;
         for (const auto& [cell, n] : obstacleCells) shared += n > 1 || grid_.occupiedCellCounts.at(cell) > 1;
         EXPECT_EQ(shared, 0) << "cells of an obstacle taken twice at the " << when << ", frame " << frame_;
+        // The field is fullest when a fill starts or ends.
+        std::map<std::string, std::size_t> perTemplate;
+        for (const auto& o : field_.activeObstacles) ++perTemplate[o->name()];
+        for (const auto& [name, n] : perTemplate) mostOfOneTemplate = std::max(mostOfOneTemplate, n);
     }
 
     int refills = 0, checks = 0, longestRefill = 0;
