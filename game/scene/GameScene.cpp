@@ -9,6 +9,7 @@
 #include "game/scene/AudioObjects.h"
 #include "game/scene/CoreObjects.h"
 #include "game/scene/EffectObjects.h"
+#include "game/scene/FieldScenery.h"
 #include "game/scene/LocalizationObjects.h"
 #include "game/scene/MenuUiObjects.h"
 #include "game/scene/Playfield.h"
@@ -55,6 +56,8 @@ void BuildGameScene(engine::Scene& scene) {
     PlayfieldRefs field;
     BuildPlayfield(scene, options, field);
     RunScene::SetLayerCollisions();
+    // Landmarks drawn only near the player, and the rig's box that hides obstacles left behind.
+    FieldScenery::Build(scene);
     run.session->childReactivationManager = field.childReactivationManager;
 
     // Every text in the chosen language, with its fonts; the fact picture and the story panel.

@@ -44,6 +44,7 @@
 #include "game/presentation/MetronomeManager.h"
 #include "game/presentation/MusicTransitionManager.h"
 #include "game/presentation/SecondCameraAspectUpdater.h"
+#include "game/presentation/SecondCameraPictureGate.h"
 #include "game/presentation/SecondCameraSetup.h"
 #include "game/presentation/ShadowSettings.h"
 #include "game/progression/AnimalManager.h"
@@ -249,6 +250,7 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     // ---- Player rig: mover and steering on the rig, the egg below it ----
     GameObject* rig = scene.CreateGameObject("PlayerRig");
     rig->SetLayer(kPlayerShadowLayer);
+    rig->SetTag("Player");  // the scene-part zones answer only the player's proximity box
     rig->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
     auto* proximity = rig->AddComponent<engine::BoxCollider>();
     proximity->SetIsTrigger(true);
@@ -341,6 +343,9 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     secondSetup->secondCamera = menuCamera;
     secondSetup->rawImageDisplay = rawImage;
     display->gameObject()->AddComponent<SecondCameraAspectUpdater>()->secondCamera = menuCamera;
+    auto* gate = display->gameObject()->AddComponent<SecondCameraPictureGate>();
+    gate->secondCamera = menuCamera;
+    gate->display = rawImage;
 
     engine::Button* start = MakeButton(scene, ui, "StartButton", "PLAY", Vector2(0.5f, 0.0f), Vector2(0, 330),
                                        Vector2(560, 200), Color(0.98f, 0.6f, 0.15f, 1));

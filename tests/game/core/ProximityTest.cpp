@@ -238,8 +238,9 @@ TEST(ColliderActivatorTest, HidesWhenNoCameraSeesItAndLogsAMissingCollider) {
 
 // On the game scene: the proximity box has no size in the menu, its authored size from 0.4 s
 // after the start button, and none again once the way back to the menu has faded in. The
-// starting object's collider comes on after 4 s; hidden during the run (the menu camera's top
-// view keeps it in sight here, so the callback is raised by hand), play-again shows it again.
+// starting object's collider comes on after 4 s; hidden during the run (the follow camera still
+// sees it at 4 s, so the callback is raised by hand here; FieldZonesTest lets a run hide it),
+// play-again shows it again.
 TEST(ProximityOnTheGameScene, BoxFollowsTheRunAndTheStartingObjectComesBack) {
     RunTestScene s;
     auto* box = s.Find("PlayerRig")->GetComponent<engine::BoxCollider>();

@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace engine {
+class Camera;
+class RawImage;
+}  // namespace engine
+
+namespace game {
+
+// Keeps the second camera on only while its picture shows: while the display's reveal
+// ("_Progress") stands at 0 the camera neither draws nor counts as seeing anything, so objects
+// that only it would see (the start area under its top view during a run) become invisible.
+class SecondCameraPictureGate : public engine::Component {
+public:
+    engine::Ref<engine::Camera> secondCamera;
+    engine::Ref<engine::RawImage> display;
+
+    // After the run loop has set the reveal of this frame, before the frame is drawn.
+    void LateUpdate() override;
+};
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/core/Scene.h"
+
+namespace game {
+
+// Landmarks along the first stretch of a run (a barn, a silo, a windmill): drawn and solid only
+// while the player's proximity box reaches their zone, which reaches well beyond them so that they
+// stand before the follow camera sees them. And the rig's visibility box, which hides obstacles
+// once they have fallen behind the view and shows them again when they come back into it.
+// Call after the run and the field are built.
+class FieldScenery {
+public:
+    static constexpr int kVisibilityLayer = 13;
+    static constexpr const char* kVisibilityLayerName = "VisibilityBox";
+
+    static void Build(engine::Scene& scene);
+};
+
+}  // namespace game
