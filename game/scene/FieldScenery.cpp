@@ -9,8 +9,10 @@
 #include "game/core/CustomLogger.h"
 #include "game/core/ShadowTrigger.h"
 #include "game/playfield/MeshVisibilityTrigger.h"
+#include "game/playfield/ObstacleManager.h"
 #include "game/playfield/TrackableGridObject.h"
 #include "game/scene/FarmParts.h"
+#include "game/scene/ObstacleTemplates.h"
 #include "game/scene/RunScene.h"
 
 namespace game {
@@ -117,7 +119,11 @@ void VisibilityBox(engine::Scene& s) {
 
 }  // namespace
 
-void FieldScenery::Build(engine::Scene& scene) {
+void FieldScenery::Build(engine::Scene& scene, ObstacleManager* field) {
+    if (field) {
+        field->obstaclePrefabs.push_back(ObstacleTemplates::GrowPatch());
+        field->obstaclePrefabs.push_back(ObstacleTemplates::ShrinkPatch());
+    }
     engine::GameObject* root = scene.CreateGameObject("FieldScenery");
     Barn(scene, root->transform());
     Silo(scene, root->transform());

@@ -3,6 +3,9 @@
 
 namespace game {
 
+class ObstacleManager;
+
+// What the game adds to the field: the patches that grow or shrink the egg among the obstacles.
 // Landmarks along the first stretch of a run (a barn, a silo, a windmill): drawn and solid only
 // while the player's proximity box reaches their zone, which reaches well beyond them so that they
 // stand before the follow camera sees them. And the rig's visibility box, which hides obstacles
@@ -13,7 +16,7 @@ public:
     static constexpr int kVisibilityLayer = 13;
     static constexpr const char* kVisibilityLayerName = "VisibilityBox";
 
-    static void Build(engine::Scene& scene);
+    static void Build(engine::Scene& scene, ObstacleManager* field);
 };
 
 }  // namespace game

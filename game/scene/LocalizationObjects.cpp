@@ -43,7 +43,7 @@ const char* HeaderFamilyFor(const std::string& code) {
     return "Noto Sans Display";
 }
 
-// The run's texts that stand in the scene before the localisation: object, child, key, header.
+// The run's texts that stand in the scene before the localisation: object, child path, key, header.
 struct SceneText {
     const char* object;
     const char* child;
@@ -52,14 +52,14 @@ struct SceneText {
     bool menu;
 };
 constexpr SceneText kSceneTexts[] = {
-    {"StartButton", "Label", "Play", false, true},
+    {"StartButton", "ButtonTopPart/Label", "Play", false, true},
     {"PauseMenuPanel", "PausedText", "Paused", true, false},
-    {"ResumeButton", "Label", "Resume", false, true},
+    {"ResumeButton", "ButtonTopPart/Label", "Resume", false, true},
     {"GameEndContinueSectionNewHatch", "HatchText", "NewFriendHatched", true, false},
     {"GameEndContinueSectionNewHighScore", "NewBestText", "NewBest", true, false},
-    {"ButtonOpenHighScorePanel", "Label", "Next", false, true},
-    {"ButtonOnPlayAgainClicked", "Label", "PlayAgain", false, true},
-    {"GamePlayAgainButton", "Label", "PlayAgain", false, true},
+    {"ButtonOpenHighScorePanel", "ButtonTopPart/Label", "Next", false, true},
+    {"ButtonOnPlayAgainClicked", "ButtonTopPart/Label", "PlayAgain", false, true},
+    {"GamePlayAgainButton", "ButtonTopPart/Label", "PlayAgain", false, true},
     {"SwipeTutorialPanel", "Hint", "SwipeTutorial", false, false},
 };
 

@@ -34,7 +34,7 @@ engine::Prefab Make(const char* name, engine::TemplateFn build) { return engine:
 
 std::vector<engine::Prefab> ObstacleTemplates::All() {
     return {HayBale(), RoundBale(), Haystack(), Crate(), Barrel(), Fence(),
-            Rock(),    AppleTree(), PineTree(), PicnicTable(), Pumpkin(), GrowPatch(), ShrinkPatch()};
+            Rock(),    AppleTree(), PineTree(), PicnicTable(), Pumpkin()};
 }
 
 engine::Prefab ObstacleTemplates::HayBale() {

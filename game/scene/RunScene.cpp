@@ -1,5 +1,6 @@
 #include "game/scene/RunScene.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -54,6 +55,7 @@
 #include "game/services/InterstitialAdManager.h"
 #include "game/services/RatingUIManager.h"
 #include "game/services/RemoteConfigManager.h"
+#include "game/ui/ButtonPressAnimation.h"
 #include "game/ui/EggSizeUI.h"
 #include "game/ui/GameTimerUI.h"
 #include "game/ui/HighscoreDisplayMenu.h"
@@ -115,15 +117,25 @@ engine::Text* Label(Scene& scene, Transform* parent, const std::string& name, co
     return t;
 }
 
+// A raised button: a darker base, and its face with the caption ("ButtonTopPart") standing on it,
+// which sinks while pressed.
 engine::Button* MakeButton(Scene& scene, Transform* parent, const std::string& name, const std::string& caption,
                            Vector2 anchor, Vector2 position, Vector2 size, const Color& color) {
+    const float radius = std::min(40.0f, size.y * 0.3f);
+    auto sprite = engine::SpriteShapes::RoundedRectangle(static_cast<int>(size.x), static_cast<int>(size.y), radius);
     engine::RectTransform* rt = Element(scene, parent, name, anchor, position, size);
-    auto* image = rt->gameObject()->AddComponent<engine::Image>();
-    image->sprite = engine::SpriteShapes::RoundedRectangle(static_cast<int>(size.x), static_cast<int>(size.y), 40.0f);
-    image->type = engine::Image::Type::Sliced;
-    image->color = color;
+    auto* base = rt->gameObject()->AddComponent<engine::Image>();
+    base->sprite = sprite;
+    base->type = engine::Image::Type::Sliced;
+    base->color = Color(color.r * 0.62f, color.g * 0.62f, color.b * 0.62f, color.a);
     auto* button = rt->gameObject()->AddComponent<engine::Button>();
-    Label(scene, rt->transform(), "Label", caption, size.y * 0.42f, Vector2(0.5f), Vector2(0.0f), size);
+    engine::RectTransform* top = Element(scene, rt->transform(), "ButtonTopPart", Vector2(0.5f), Vector2(0.0f), size);
+    auto* face = top->gameObject()->AddComponent<engine::Image>();
+    face->sprite = sprite;
+    face->type = engine::Image::Type::Sliced;
+    face->color = color;
+    Label(scene, top->transform(), "Label", caption, size.y * 0.42f, Vector2(0.5f), Vector2(0.0f), size);
+    rt->gameObject()->AddComponent<ButtonPressAnimation>();
     return button;
 }
 

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationCurve.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Light.h"
 #include "engine/render/Texture2D.h"
@@ -21,6 +25,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/core/EnableChildrenIfTesting.h"
 #include "game/core/FPSCounter.h"
+#include "game/presentation/SetAnimatorUnscaledTime.h"
 #include "game/presentation/ShadowSettings.h"
 #include "game/scene/UiKit.h"
 #include "game/services/AdConsentManager.h"
@@ -31,6 +36,7 @@
 #include "game/ui/ControlSettingManager.h"
 #include "game/ui/SliderHandleRotation.h"
 #include "game/ui/SliderHapticController.h"
+#include "game/ui/ToggleAnimation.h"
 #include "game/ui/ToggleHapticController.h"
 #include "game/ui/UICameraBlocker.h"
 #include "game/ui/UIToggleSound.h"
@@ -92,23 +98,91 @@ engine::RectTransform* Page(Scene& scene, const char* name) {
     return page ? page->GetComponent<engine::RectTransform>() : nullptr;
 }
 
-// A switch with its caption on the left; it clicks and ticks on every change.
+// A switch face of 170 x 96: the track (a plain pill while on, with a darker rim while off), or
+// the "on" face, a green pill with its white knob on the right.
+std::shared_ptr<engine::Sprite> SwitchSprite(const char* look) {
+    constexpr int kW = 170, kH = 96;
+    constexpr float kRadius = 48.0f, kRim = 6.0f, kKnob = 36.0f, kKnobX = 85.0f + 37.0f;
+    const std::string which = look;
+    std::vector<std::uint8_t> rgba(static_cast<size_t>(kW) * kH * 4, 255);
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+            const float cx = std::clamp(px, kRadius, kW - kRadius), cy = std::clamp(py, kRadius, kH - kRadius);
+            const float inside = kRadius - std::hypot(px - cx, py - cy);
+            Color c(1, 1, 1, 1);
+            if (which == "off" && inside < kRim) c = Color(0.67f, 0.67f, 0.67f);
+            if (which == "face") {
+                const float knob = kKnob - std::hypot(px - kKnobX, py - kH * 0.5f);
+                const float k = std::clamp(knob + 0.5f, 0.0f, 1.0f);
+                c = Color(kGreen.r + (1 - kGreen.r) * k, kGreen.g + (1 - kGreen.g) * k, kGreen.b + (1 - kGreen.b) * k);
+            }
+            std::uint8_t* p = &rgba[(static_cast<size_t>(y) * kW + x) * 4];
+            p[0] = static_cast<std::uint8_t>(c.r * 255.0f);
+            p[1] = static_cast<std::uint8_t>(c.g * 255.0f);
+            p[2] = static_cast<std::uint8_t>(c.b * 255.0f);
+            p[3] = static_cast<std::uint8_t>(std::clamp(inside + 0.5f, 0.0f, 1.0f) * 255.0f);
+        }
+    }
+    auto texture = std::make_shared<engine::Texture2D>(kW, kH, std::move(rgba));
+    texture->wrapMode = engine::TextureWrapMode::Clamp;
+    return engine::Sprite::Create(texture, engine::Vector4(0.0f), std::string("Switch_") + look);
+}
+
+// The side that comes up pops when the switch changes, on real time so that it plays in the
+// paused settings.
+std::shared_ptr<engine::AnimatorController> SwitchController() {
+    using engine::AnimationCurve;
+    const AnimationCurve rest = AnimationCurve::Constant(0.0f, 0.1f, 1.0f);
+    const AnimationCurve pop(std::vector<engine::Keyframe>{{0.0f, 0.7f}, {0.1f, 1.15f}, {0.2f, 1.0f}});
+    auto idle = std::make_shared<engine::AnimationClip>("SwitchRest");
+    idle->LocalScale("Checkmark", rest);
+    idle->LocalScale("OffKnob", rest);
+    auto on = std::make_shared<engine::AnimationClip>("SwitchOn");
+    on->LocalScale("Checkmark", pop);
+    on->LocalScale("OffKnob", rest);
+    auto off = std::make_shared<engine::AnimationClip>("SwitchOff");
+    off->LocalScale("Checkmark", rest);
+    off->LocalScale("OffKnob", pop);
+    auto c = std::make_shared<engine::AnimatorController>("Switch");
+    c->AddState("SwitchRest", idle).AddState("SwitchOn", on).AddState("SwitchOff", off);
+    return c;
+}
+
+engine::Image* Knob(Scene& scene, Transform* parent, const std::string& name, float x, const Color& color) {
+    engine::RectTransform* rt = UiKit::Element(scene, parent, name, Vector2(0.5f), Vector2(x, 0), Vector2(76, 76));
+    auto* image = rt->gameObject()->AddComponent<engine::Image>();
+    image->sprite = engine::SpriteShapes::Circle(76);
+    image->color = color;
+    image->raycastTarget = false;
+    return image;
+}
+
+// A switch with its caption on the left: a knob on the left while off; the green face with the
+// knob on the right while on (the toggle's graphic, drawn over the other knob). It clicks, ticks
+// and pops on every change.
 engine::Toggle* Switch(Scene& scene, Transform* page, const std::string& name, const std::string& key,
                        const std::string& caption, float y) {
     engine::Text* label = UiKit::Label(scene, page, name + "Label", caption, 52, Vector2(-120, y), Vector2(560, 100), kBrown, key);
     label->SetAlignment(engine::HorizontalAlignment::Left, engine::VerticalAlignment::Middle);
     engine::Image* back = UiKit::Rounded(scene, page, name, Vector2(300, y), Vector2(170, 96), kTrack, 48.0f);
-    engine::RectTransform* knob = UiKit::Element(scene, back->transform(), "Checkmark", Vector2(0.5f), Vector2(0), Vector2(150, 76));
-    auto* mark = knob->gameObject()->AddComponent<engine::Image>();
-    mark->sprite = engine::SpriteShapes::RoundedRectangle(150, 76, 38.0f);
-    mark->type = engine::Image::Type::Sliced;
-    mark->color = kGreen;
+    Knob(scene, back->transform(), "OffKnob", -37, Color(0.97f, 0.95f, 0.9f, 1.0f));
+    engine::RectTransform* fill = UiKit::Element(scene, back->transform(), "Checkmark", Vector2(0.5f), Vector2(0), Vector2(170, 96));
+    auto* mark = fill->gameObject()->AddComponent<engine::Image>();
+    mark->sprite = SwitchSprite("face");
     mark->raycastTarget = false;
     GameObject* go = back->gameObject();
     auto* toggle = go->AddComponent<engine::Toggle>();
     toggle->graphic = mark;
     go->AddComponent<UIToggleSound>();
     go->AddComponent<ToggleHapticController>();
+    go->AddComponent<engine::Animator>()->runtimeAnimatorController = SwitchController();
+    go->AddComponent<SetAnimatorUnscaledTime>();
+    auto* animation = go->AddComponent<ToggleAnimation>();
+    animation->animationName = "SwitchOn";
+    animation->animationName_reverse = "SwitchOff";
+    animation->toggleOn = SwitchSprite("on");
+    animation->toggleOff = SwitchSprite("off");
     return toggle;
 }
 

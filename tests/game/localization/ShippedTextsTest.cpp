@@ -60,7 +60,8 @@ protected:
             canvasObject->AddComponent<engine::RectTransform>();
             canvasObject->AddComponent<engine::Canvas>();
             engine::GameObject* start = engine::RectTransform::Create(s, "StartButton", canvasObject->transform())->gameObject();
-            startLabel = engine::RectTransform::Create(s, "Label", start->transform())->gameObject()->AddComponent<engine::Text>();
+            engine::Transform* face = engine::RectTransform::Create(s, "ButtonTopPart", start->transform())->transform();
+            startLabel = engine::RectTransform::Create(s, "Label", face)->gameObject()->AddComponent<engine::Text>();
             startLabel->SetText("PLAY");
             engine::GameObject* settings = engine::RectTransform::Create(s, "SettingsPopup", canvasObject->transform())->gameObject();
             game::LocalizationSceneOptions options;

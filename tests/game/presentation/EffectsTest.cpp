@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -262,9 +263,14 @@ TEST(CrashEffectTest, ShardsStopSpinningOnTheirFirstLandingAndShellsFlyTwoSecond
     s.RunUntil(crash, 2.05);
     std::vector<engine::GameObject*> thrown = pieces();
     ASSERT_EQ(thrown.size(), 5u);
-    const Vector3 start = thrown[0]->transform()->position();
+    std::vector<Vector3> starts;
+    for (engine::GameObject* piece : thrown) starts.push_back(piece->transform()->position());
     s.Run(0.3);
-    EXPECT_GT(glm::length(thrown[0]->transform()->position() - start), 0.1f) << "pushed by the explosion";
+    // A piece spawned at the explosion's rim gets next to no push; the nearest ones fly.
+    float farthest = 0.0f;
+    for (std::size_t i = 0; i < thrown.size(); ++i)
+        farthest = std::max(farthest, glm::length(thrown[i]->transform()->position() - starts[i]));
+    EXPECT_GT(farthest, 0.1f) << "pushed by the explosion";
     for (engine::GameObject* piece : thrown) EXPECT_NE(piece->GetComponent<engine::Rigidbody>(), nullptr);
 }
 

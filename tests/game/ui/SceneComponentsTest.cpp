@@ -5,19 +5,25 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/FakePlatformBridge.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/core/FPSCounter.h"
 #include "game/core/ReleaseController.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/presentation/UIAudioManager.h"
 #include "game/ui/ButtonHapticController.h"
+#include "game/ui/ButtonPressAnimation.h"
 #include "game/ui/DropdownHapticController.h"
+#include "game/ui/ToggleAnimation.h"
 #include "game/ui/UIButtonSound.h"
 #include "sdk/common/ScopedService.h"
 #include "sdk/crash/FakeCrashReports.h"
@@ -141,6 +147,57 @@ TEST(DiagnosticsSceneTest, CrashTestButtonInTestingBuildsReportsOnce) {
     EXPECT_NE(std::find(crash.logs.begin(), crash.logs.end(), "Forcing a test crash."), crash.logs.end());
     s.Frame();
     EXPECT_TRUE(s.Shown("SettingsPopup")) << "the frame goes on";
+}
+
+// The run's raised buttons sink while pressed and come back after the release.
+TEST(WidgetSceneTest, RaisedButtonFaceSinksWhilePressed) {
+    RunTestScene s;
+    uitest::RestartWithSettings(s);
+    engine::GameObject* start = s.Find("StartButton");
+    ASSERT_NE(start->GetComponent<ButtonPressAnimation>(), nullptr);
+    auto* face = start->transform()->Find("ButtonTopPart")->gameObject()->GetComponent<engine::RectTransform>();
+    EXPECT_FLOAT_EQ(face->anchoredPosition().y, 24.5f);
+    const engine::Vector2 at = ScreenCentre(*start);
+    engine::Input::TouchDown(at);
+    for (int i = 0; i < 12; ++i) s.Frame();
+    EXPECT_FLOAT_EQ(face->anchoredPosition().y, 6.4f) << "pressed";
+    // Sliding off the button (no click, so it stays) starts the return as a release would.
+    engine::Input::TouchMove(at + engine::Vector2(0, 300));
+    for (int i = 0; i < 6; ++i) s.Frame();
+    EXPECT_FLOAT_EQ(face->anchoredPosition().y, 6.4f) << "a short pause first";
+    for (int i = 0; i < 12; ++i) s.Frame();
+    EXPECT_FLOAT_EQ(face->anchoredPosition().y, 24.5f) << "back up";
+    engine::Input::TouchUp(at + engine::Vector2(0, 300));
+    s.Frame();
+    EXPECT_TRUE(start->activeInHierarchy()) << "no click";
+}
+
+// A settings switch plays its state's pop on real time, in the paused settings too; its track
+// shows the state's picture the next time it is shown.
+TEST(WidgetSceneTest, SwitchPlaysItsAnimationWhilePaused) {
+    RunTestScene s;
+    uitest::RestartWithSettings(s);
+    OpenSettingsPage(s, "Tab_Game");
+    engine::GameObject* vibration = s.Find("VibrationToggle");
+    auto* toggle = vibration->GetComponent<engine::Toggle>();
+    auto* animator = vibration->GetComponent<engine::Animator>();
+    ASSERT_TRUE(toggle && animator && vibration->GetComponent<ToggleAnimation>());
+    ASSERT_TRUE(toggle->isOn());
+    const auto trackOn = vibration->GetComponent<engine::Image>()->sprite;
+    engine::Time::SetTimeScale(0.0f);
+    Tap(s, vibration);
+    EXPECT_FALSE(toggle->isOn());
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("SwitchOff"));
+    const float before = animator->GetCurrentAnimatorStateInfo().normalizedTime;
+    s.Frame();
+    EXPECT_GT(animator->GetCurrentAnimatorStateInfo().normalizedTime, before) << "on real time";
+    Tap(s, vibration);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("SwitchOn"));
+    Tap(s, vibration);
+    vibration->SetActive(false);
+    vibration->SetActive(true);
+    EXPECT_NE(vibration->GetComponent<engine::Image>()->sprite, trackOn) << "the off track once shown again";
+    engine::Time::SetTimeScale(1.0f);
 }
 
 // A saved right-to-left language aligns the long texts right from the first frame; a
