@@ -1,5 +1,6 @@
 #include "game/scene/AnimalObjects.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -28,6 +29,8 @@
 #include "game/ui/CanvasGroupFader.h"
 #include "game/ui/CircularText.h"
 #include "game/ui/ClickableMesh.h"
+#include "game/ui/MenuAnimalObjectCanvas.h"
+#include "game/ui/SmartUIButton.h"
 
 namespace game {
 
@@ -452,6 +455,28 @@ const std::vector<Vector3>& AnimalObjects::SpawnPointPositions() {
     return points;
 }
 
+namespace {
+
+// An invisible interface area over the animal's front, in its own world-space layer seen through
+// the menu camera: a short, still tap on it opens the animal's close-up.
+void AddTapArea(Scene& scene, GameObject& model, const AnimalObjects::Species& species, engine::Camera* menuCamera) {
+    const engine::Bounds& b = species.mesh->bounds();
+    const Vector3 size = b.size();
+    engine::RectTransform* canvasRt = engine::RectTransform::Create(scene, "TapCanvas", model.transform());
+    canvasRt->transform()->SetLocalPosition(b.center);
+    canvasRt->transform()->SetLocalEulerAngles(Vector3(0.0f, 90.0f, 0.0f));  // faces the animal's front (-x)
+    canvasRt->SetSizeDelta(Vector2(std::max(size.x, size.z), size.y));
+    auto* canvas = canvasRt->gameObject()->AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::Canvas::RenderMode::WorldSpace;
+    canvas->SetEventCamera(menuCamera);
+    engine::RectTransform* area = engine::RectTransform::Create(scene, "TapArea", canvasRt->transform());
+    area->StretchToParent();
+    area->gameObject()->AddComponent<engine::Image>()->color = engine::Color(1, 1, 1, 0);
+    area->gameObject()->AddComponent<SmartUIButton>();
+}
+
+}  // namespace
+
 engine::Prefab AnimalObjects::HatchedTemplate(const Species& species) {
     return engine::Prefab("Hatched_" + species.name, [species](Scene& s, Transform* parent) {
         GameObject* root = s.CreateGameObject("Hatched_" + species.name, parent);
@@ -527,8 +552,11 @@ void AnimalObjects::Build(Scene& scene) {
         GameObject* model = menuTemplate.builder()(scene, collection->transform());
         model->transform()->SetPosition(Vector3(-6.5f, 0.0f, -7.0f - static_cast<float>(i)));
         model->AddComponent<DuplicateAndOffset>()->copyTemplate = menuTemplate;
-        // Tapped through the menu camera, whose picture fills the screen.
+        // Tapped through the menu camera, whose picture fills the screen: on its interface tap
+        // area, or on its box where the area is turned away from the camera.
         model->AddComponent<ClickableMesh>()->cam = menuCamera;
+        model->AddComponent<MenuAnimalObjectCanvas>();
+        AddTapArea(scene, *model, sp, menuCamera);
         animal.referenceToMenuSceneObject = model;
 
         const float a = glm::radians(36.0f * static_cast<float>(i));

@@ -32,6 +32,7 @@
 #include "game/ui/CircularText.h"
 #include "game/ui/ClickableMesh.h"
 #include "game/ui/LogClickableMeshEvent.h"
+#include "game/ui/PopupAnimator.h"
 #include "game/ui/ZoomedInAnimalMenuManager.h"
 
 namespace game {
@@ -266,8 +267,9 @@ void BuildNewspaper(Scene& scene) {
     auto* clickable = paper->AddComponent<ClickableMesh>();
     clickable->cam = MenuCamera(scene);
     paper->AddComponent<LogClickableMeshEvent>();
-    engine::Ref<GameObject> facts = scene.FindIncludingInactive("FactOfTheDayPanel");
-    clickable->onClick.AddPersistentListener([facts] { if (facts) facts->SetActive(true); }, "FactOfTheDayPanel.SetActive(true)");
+    GameObject* factPopup = scene.FindIncludingInactive("FactOfTheDayPopup");
+    engine::Ref<PopupAnimator> facts = factPopup ? factPopup->GetComponent<PopupAnimator>() : nullptr;
+    clickable->onClick.AddPersistentListener([facts] { if (facts) facts->OpenPopup(); }, "PopupAnimator.OpenPopup");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/scene/CoreObjects.h"
 
 #include "engine/physics/MeshCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/text/FontCatalog.h"
 #include "engine/ui/Canvas.h"
@@ -17,6 +18,7 @@
 #include "game/core/GameSessionManager.h"
 #include "game/core/PlaneMovement.h"
 #include "game/core/SwipeTutorialManager.h"
+#include "game/core/ZMyClickDebugger.h"
 #include "game/core/ZMyFontchecker.h"
 #include "game/localization/LocalizedText.h"
 #include "game/scene/FarmParts.h"
@@ -156,14 +158,18 @@ CoreObjectRefs CoreObjects::Build(engine::Scene& scene, engine::Transform* manag
     refs.startingObject = BuildStartingObject(scene);
     if (run.session) run.session->startingObject = refs.startingObject;
 
-    // Diagnostics: the frame-time display hides itself in release builds; the font check is a
-    // testing-only child.
+    // Diagnostics: the frame-time display hides itself in release builds (its switch is on the
+    // settings' last page); the font check and the tap logger are testing-only children.
     refs.fps = scene.CreateGameObject("FPSCounter")->AddComponent<FPSCounter>();
     engine::GameObject* diagnostics = scene.CreateGameObject("Diagnostics");
     diagnostics->AddComponent<EnableChildrenIfTesting>();
     engine::GameObject* fontCheck = scene.CreateGameObject("FontChecker", diagnostics->transform());
     fontCheck->AddComponent<ZMyFontchecker>()->fontAsset = engine::FontCatalog::Shared().DefaultFontAsset();
     fontCheck->SetActive(false);
+    engine::GameObject* clicks = scene.CreateGameObject("ClickDebugger", diagnostics->transform());
+    if (engine::GameObject* camera = scene.FindIncludingInactive("MainCamera"))
+        clicks->AddComponent<ZMyClickDebugger>()->camToDebug = camera->GetComponent<engine::Camera>();
+    clicks->SetActive(false);
     return refs;
 }
 

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/render/Texture2D.h"
 #include "engine/text/FontCatalog.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -25,6 +27,7 @@
 #include "game/localization/StoryNookManager.h"
 #include "game/localization/TextToTextureGenerator.h"
 #include "game/ui/DropdownHapticController.h"
+#include "game/ui/PopupAnimator.h"
 
 namespace game {
 
@@ -92,8 +95,9 @@ engine::RectTransform* Panel(engine::Scene& scene, engine::Transform* parent, co
     return panel;
 }
 
-// A close button at the panel's foot that hides the panel.
-void AddCloseButton(engine::Scene& scene, engine::RectTransform& panel) {
+// A close button at the panel's foot that hides the panel, or does what it is given instead.
+void AddCloseButton(engine::Scene& scene, engine::RectTransform& panel, std::function<void()> close = {},
+                    const std::string& binding = "Panel.SetActive(false)") {
     engine::RectTransform* rt = Element(scene, panel.transform(), "CloseButton", Vector2(0.5f, 0.0f), Vector2(0, 110),
                                         Vector2(420, 150));
     auto* image = rt->gameObject()->AddComponent<engine::Image>();
@@ -104,7 +108,8 @@ void AddCloseButton(engine::Scene& scene, engine::RectTransform& panel) {
     engine::Text* caption = Label(scene, rt->transform(), "Label", 60, Vector2(0.0f), Vector2(420, 150), Color(1, 1, 1, 1));
     AddLocalizedText(*caption->gameObject(), "Close", false, true);
     engine::Ref<engine::GameObject> target = panel.gameObject();
-    button->onClick.AddPersistentListener([target] { if (target) target->SetActive(false); }, "Panel.SetActive(false)");
+    if (!close) close = [target] { if (target) target->SetActive(false); };
+    button->onClick.AddPersistentListener(std::move(close), binding);
 }
 
 void AddFonts(FontManager& fonts) {
@@ -120,10 +125,23 @@ void AddFonts(FontManager& fonts) {
 
 void BuildPanels(engine::Scene& scene, engine::Transform* canvas, LocalizationRefs& refs) {
     const Color ink(0.3f, 0.18f, 0.08f, 1.0f);
-    engine::RectTransform* facts = Panel(scene, canvas, "FactOfTheDayPanel", Vector2(920, 1100));
+    // The fact of the day opens and closes with the shared popup animation over a dimmed, paused
+    // menu.
+    engine::RectTransform* factPopup = engine::RectTransform::Create(scene, "FactOfTheDayPopup", canvas);
+    factPopup->StretchToParent();
+    engine::RectTransform* dim = engine::RectTransform::Create(scene, "FactOfTheDayBackground", factPopup->transform());
+    dim->StretchToParent();
+    dim->gameObject()->AddComponent<engine::Image>()->color = Color(0.12f, 0.08f, 0.04f, 0.6f);
+    auto* dimGroup = dim->gameObject()->AddComponent<engine::CanvasGroup>();
+    dim->gameObject()->SetActive(false);
+    engine::RectTransform* facts = Panel(scene, factPopup->transform(), "FactOfTheDayPanel", Vector2(920, 1100));
     engine::Text* factHeader = Label(scene, facts->transform(), "FactHeaderText", 80, Vector2(0, 400), Vector2(840, 160), ink);
     engine::Text* factText = Label(scene, facts->transform(), "FactText", 58, Vector2(0, 40), Vector2(820, 520), ink);
-    AddCloseButton(scene, *facts);
+    auto* factAnimator = factPopup->gameObject()->AddComponent<PopupAnimator>();
+    factAnimator->popupObject = facts->gameObject();
+    factAnimator->bgCanvas = dimGroup;
+    engine::Ref<PopupAnimator> closeFacts = factAnimator;
+    AddCloseButton(scene, *facts, [closeFacts] { if (closeFacts) closeFacts->ClosePopup(); }, "PopupAnimator.ClosePopup");
     refs.factPanel = facts->gameObject()->AddComponent<FactTextUpdaterUI>();
     refs.factPanel->generator = refs.factPicture;
     refs.factPanel->headerTextUI = factHeader;

@@ -17,6 +17,7 @@
 #include "game/ui/GDPRUIManager.h"
 #include "game/ui/OpenedMenuManager.h"
 #include "game/ui/PauseMenuManager.h"
+#include "game/ui/PopupAnimatorNoUnpause.h"
 #include "game/ui/ResetDataUIManager.h"
 #include "game/ui/SplashScale.h"
 #include "game/ui/SplashSequence.h"
@@ -264,8 +265,16 @@ void BuildMorePage(Scene& scene, MenuUiObjects::Refs& refs) {
     engine::Button* resetButton = TextButton(scene, more, "ResetDataButton", "ResetData", "Reset progress",
                                              Vector2(0, -360), Vector2(640, 130), kDeepRed);
 
-    // The dialog covers the whole popup.
-    engine::RectTransform* dialog = Card(scene, refs.settingsPopup->transform(), "ResetConfirmationPanel", Vector2(0, 0),
+    // The dialog covers the whole popup over a dimmed card; it opens and closes with the shared
+    // popup animation and leaves the pause to the settings popup it stands in.
+    engine::RectTransform* holder = engine::RectTransform::Create(scene, "ResetDialog", refs.settingsPopup->transform());
+    holder->StretchToParent();
+    engine::RectTransform* dim = engine::RectTransform::Create(scene, "ResetDialogBackground", holder->transform());
+    dim->StretchToParent();
+    Rounded(*dim->gameObject(), Vector2(940, 1420), 56.0f, kDim);
+    auto* dimGroup = dim->gameObject()->AddComponent<engine::CanvasGroup>();
+    dim->gameObject()->SetActive(false);
+    engine::RectTransform* dialog = Card(scene, holder->transform(), "ResetConfirmationPanel", Vector2(0, 0),
                                          Vector2(900, 1000), kStraw);
     Transform* d = dialog->transform();
     Label(scene, d, "ResetTitle", "ResetData", "Reset progress", 80, Vector2(0, 390), Vector2(820, 120), kDeepRed, true);
@@ -294,20 +303,24 @@ void BuildMorePage(Scene& scene, MenuUiObjects::Refs& refs) {
     reset->cancelResetButton = cancel;
     reset->warningText = warning;
 
+    auto* dialogAnimator = holder->gameObject()->AddComponent<PopupAnimatorNoUnpause>();
+    dialogAnimator->popupObject = dialog->gameObject();
+    dialogAnimator->bgCanvas = dimGroup;
+
     engine::Ref<ResetDataUIManager> r(reset);
-    engine::Ref<GameObject> panel(dialog->gameObject());
+    engine::Ref<PopupAnimatorNoUnpause> animator(dialogAnimator);
     resetButton->onClick.AddPersistentListener(
-        [r, panel] {
-            if (panel) panel->SetActive(true);
+        [r, animator] {
+            if (animator) animator->OpenPopup();
             if (r) r->ShowResetConfirmation();
         },
         "ResetDataUIManager.ShowResetConfirmation");
     confirm->onClick.AddPersistentListener([r] { if (r) r->OnConfirmResetClicked(); },
                                            "ResetDataUIManager.OnConfirmResetClicked");
     cancel->onClick.AddPersistentListener(
-        [r, panel] {
+        [r, animator] {
             if (r) r->OnCancelResetClicked();
-            if (panel) panel->SetActive(false);
+            if (animator) animator->ClosePopup();
         },
         "ResetDataUIManager.OnCancelResetClicked");
 }

@@ -46,7 +46,9 @@
 #include "game/presentation/MusicTransitionManager.h"
 #include "game/presentation/SecondCameraAspectUpdater.h"
 #include "game/presentation/SecondCameraPictureGate.h"
+#include "game/presentation/RectTransformRotator.h"
 #include "game/presentation/SecondCameraSetup.h"
+#include "game/presentation/SetTransparencyOnChildren.h"
 #include "game/presentation/ShadowSettings.h"
 #include "game/progression/AnimalManager.h"
 #include "game/progression/CloudSaveManager.h"
@@ -61,6 +63,7 @@
 #include "game/ui/HighscoreDisplayMenu.h"
 #include "game/ui/InterfacePointerFeed.h"
 #include "game/ui/PauseMenuManager.h"
+#include "game/ui/RotateUIElements.h"
 #include "game/ui/ScoreTextAnimator.h"
 #include "game/ui/TimeManager.h"
 #include "game/ui/VibrationManager.h"
@@ -177,6 +180,21 @@ std::shared_ptr<engine::AnimatorController> EggController() {
     c->AddAnyStateTransition("Moving").OnTrigger("StartMoving");
     c->AddAnyStateTransition("Collision").OnTrigger("Collision");
     c->AddTransition("Collision", "Idle").AtExitTime(1.0f);
+    return c;
+}
+
+// A model that fades in over 0.8 s when shown, through its transparency control.
+std::shared_ptr<engine::AnimatorController> FadeInController() {
+    auto clip = std::make_shared<engine::AnimationClip>("FadeIn");
+    clip->Float("", "Transparency",
+                [](GameObject& target, float value) {
+                    if (auto* fade = target.GetComponent<SetTransparencyOnChildren>()) fade->UpdateTransparency(value);
+                },
+                // Fully opaque a little before the end, so the last frame gives the model its own
+                // materials back.
+                engine::AnimationCurve(std::vector<engine::Keyframe>{{0.0f, 0.0f}, {0.7f, 1.0f}, {0.8f, 1.0f}}));
+    auto c = std::make_shared<engine::AnimatorController>("FadeIn");
+    c->AddState("FadeIn", clip);
     return c;
 }
 
@@ -438,6 +456,16 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     // End panels.
     engine::RectTransform* hatchPanel = Panel(scene, ui, "GameEndContinueSectionNewHatch", Vector2(0, 200),
                                               Vector2(900, 420), Color(0.3f, 0.6f, 0.9f, 0.9f));
+    // A pale sunburst turning slowly behind the news.
+    engine::RectTransform* burst = Element(scene, hatchPanel->transform(), "HatchSunburst", Vector2(0.5f), Vector2(0.0f),
+                                           Vector2(380, 380));
+    auto* burstImage = burst->gameObject()->AddComponent<engine::Image>();
+    burstImage->sprite = engine::SpriteShapes::Star(380, 12, 0.55f);
+    burstImage->color = Color(1.0f, 0.95f, 0.6f, 0.35f);
+    burstImage->raycastTarget = false;
+    auto* turn = burst->gameObject()->AddComponent<RectTransformRotator>();
+    turn->targetRectTransform = burst;
+    turn->rotationSpeed = 25.0f;
     Label(scene, hatchPanel->transform(), "HatchText", "A new friend hatched!", 80, Vector2(0.5f), Vector2(0, 0),
           Vector2(860, 300));
     hatchPanel->gameObject()->SetActive(false);
@@ -450,14 +478,27 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     bestPanel->gameObject()->SetActive(false);
     engine::RectTransform* bestCanvas = Element(scene, ui, "GameEndContinueSectionNewHighScore_Canvas", Vector2(0.5f),
                                                 Vector2(0, 620), Vector2(900, 160));
-    Label(scene, bestCanvas->transform(), "Cheer", "* * *", 120, Vector2(0.5f), Vector2(0.0f), Vector2(900, 160),
-          Color(1, 0.9f, 0.3f, 1));
+    // Three golden stars spinning over the new best.
+    auto* spin = bestCanvas->gameObject()->AddComponent<RotateUIElements>();
+    for (int i = 0; i < 3; ++i) {
+        engine::RectTransform* star = Element(scene, bestCanvas->transform(), "CheerStar", Vector2(0.5f),
+                                              Vector2(-260.0f + 260.0f * static_cast<float>(i), 0), Vector2(130, 130));
+        auto* starImage = star->gameObject()->AddComponent<engine::Image>();
+        starImage->sprite = engine::SpriteShapes::Star(130);
+        starImage->color = Color(1, 0.85f, 0.25f, 1);
+        starImage->raycastTarget = false;
+        spin->uiElements.emplace_back(star);
+    }
     bestCanvas->gameObject()->SetActive(false);
     // A golden egg on a stand, in front of the game camera.
     GameObject* bestModel = scene.CreateGameObject("GameEndContinueSectionNewHighScore_Model", mainCamera->transform());
     bestModel->transform()->SetLocalPosition(Vector3(0, -1.2f, 6));
     Model(scene, bestModel->transform(), "GoldenEgg", engine::Primitives::Egg(0.5f, 1.3f), Color(1, 0.8f, 0.2f),
           Vector3(0, 0.65f, 0));
+    // It fades in each time it is shown: its animation drives the transparency of the whole model.
+    auto* fade = bestModel->AddComponent<SetTransparencyOnChildren>();
+    fade->replacementMaterial = Paint(Color(1, 0.8f, 0.2f));
+    bestModel->AddComponent<engine::Animator>()->runtimeAnimatorController = FadeInController();
     bestModel->SetActive(false);
 
     engine::Button* openBest = MakeButton(scene, ui, "ButtonOpenHighScorePanel", "NEXT", Vector2(0.5f, 0.0f),

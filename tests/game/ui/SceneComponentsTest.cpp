@@ -29,6 +29,7 @@
 #include "sdk/crash/FakeCrashReports.h"
 #include "tests/game/run/RunTestScene.h"
 #include "tests/game/ui/UiTestScene.h"
+#include "tests/support/LogCapture.h"
 
 using namespace game;
 using Pulses = std::vector<std::int64_t>;
@@ -125,8 +126,10 @@ TEST(DiagnosticsSceneTest, FrameTimeButtonTogglesTheDisplay) {
     const bool before = fps->displayFPS;
     EXPECT_EQ(before, !ReleaseController::IsRelease());
     OpenSettingsPage(s, "Tab_More");
+    testsupport::LogCapture log;
     Tap(s, s.Find("FrameTimeButton"));
     EXPECT_EQ(fps->displayFPS, !before);
+    EXPECT_TRUE(log.Contains("[ClickDebugger] Clicked on UI at")) << "the testing build's tap logger";
     Tap(s, s.Find("FrameTimeButton"));
     EXPECT_EQ(fps->displayFPS, before);
 }
