@@ -8,11 +8,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/CustomLogger.h"
 #include "game/core/ShadowTrigger.h"
+#include "game/core/TriggerScaler.h"
 #include "game/playfield/MeshVisibilityTrigger.h"
-#include "game/playfield/ObstacleManager.h"
+#include "game/playfield/ReactivatedAtPlayAgain.h"
 #include "game/playfield/TrackableGridObject.h"
 #include "game/scene/FarmParts.h"
-#include "game/scene/ObstacleTemplates.h"
 #include "game/scene/RunScene.h"
 
 namespace game {
@@ -96,6 +96,23 @@ void Windmill(engine::Scene& s, engine::Transform* parent) {
     Finish(s, l);
 }
 
+// A patch the egg rolls over: it grows (a golden grain patch under a green arrow pointing up) or
+// shrinks (a puddle under a red arrow pointing down) by half a unit, then is gone until play-again.
+// No collision: a trigger on the pick-up layer.
+void ScalePatch(engine::Scene& s, engine::Transform* parent, const char* name, bool grow, const Vector3& at) {
+    engine::GameObject* root = P::Piece(s, parent, name, at, 0);
+    P::Part(s, root->transform(), "Patch", P::Cylinder(1.3f, 0.04f, 16), grow ? farm::Hay : farm::SkyBlue, {0, 0.02f, 0});
+    const engine::Color arrow = grow ? farm::Leaf : farm::Apple;
+    P::Part(s, root->transform(), "Arrow", P::Cone(0.45f, 0.7f, 8), arrow, {0, 1.3f, 0}, {grow ? 0.0f : 180.0f, 0, 0});
+    P::Part(s, root->transform(), "Shaft", P::Box({0.25f, 0.6f, 0.25f}), arrow, {0, grow ? 0.75f : 1.85f, 0});
+    P::TriggerSphere(*root, {0, 0.6f, 0}, 1.3f);
+    auto* zone = root->AddComponent<TriggerScaler>();
+    zone->increaseSize = grow;
+    zone->scaleAmount = 0.5f;
+    root->AddComponent<ReactivatedAtPlayAgain>();
+    root->SetLayerRecursively(FarmParts::kPickupLayer);
+}
+
 // A box on the rig around the part of the field the follow camera can show: ahead of the rig and
 // to its sides, a little behind it. Obstacles that leave it (behind the view, or beside it after
 // a turn) are hidden with their animators and particles until they come back in or are released.
@@ -119,10 +136,14 @@ void VisibilityBox(engine::Scene& s) {
 
 }  // namespace
 
-void FieldScenery::Build(engine::Scene& scene, ObstacleManager* field) {
-    if (field) {
-        field->obstaclePrefabs.push_back(ObstacleTemplates::GrowPatch());
-        field->obstaclePrefabs.push_back(ObstacleTemplates::ShrinkPatch());
+void FieldScenery::Build(engine::Scene& scene) {
+    // On the first stretch, inside the start's obstacle-free circle, with the starting objects:
+    // play-again brings them back for the next run.
+    if (engine::GameObject* starting = scene.FindIncludingInactive("StartingObjects")) {
+        ScalePatch(scene, starting->transform(), "GrowPatch", true, {1.5f, 0, 11});
+        ScalePatch(scene, starting->transform(), "ShrinkPatch", false, {-3.0f, 0, 21});
+    } else {
+        CustomLogger::Log("FieldScenery", "StartingObjects not found; no grow or shrink patches.");
     }
     engine::GameObject* root = scene.CreateGameObject("FieldScenery");
     Barn(scene, root->transform());

@@ -3,9 +3,7 @@
 
 namespace game {
 
-class ObstacleManager;
-
-// What the game adds to the field: the patches that grow or shrink the egg among the obstacles.
+// What the game adds to the field: patches on the first stretch that grow or shrink the egg.
 // Landmarks along the first stretch of a run (a barn, a silo, a windmill): drawn and solid only
 // while the player's proximity box reaches their zone, which reaches well beyond them so that they
 // stand before the follow camera sees them. And the rig's visibility box, which hides obstacles
@@ -16,7 +14,7 @@ public:
     static constexpr int kVisibilityLayer = 13;
     static constexpr const char* kVisibilityLayerName = "VisibilityBox";
 
-    static void Build(engine::Scene& scene, ObstacleManager* field);
+    static void Build(engine::Scene& scene);
 };
 
 }  // namespace game

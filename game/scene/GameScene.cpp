@@ -56,9 +56,9 @@ void BuildGameScene(engine::Scene& scene) {
     PlayfieldRefs field;
     BuildPlayfield(scene, options, field);
     RunScene::SetLayerCollisions();
-    // Grow and shrink patches among the obstacles, landmarks drawn only near the player, and the
+    // Grow and shrink patches on the first stretch, landmarks drawn only near the player, and the
     // rig's box that hides obstacles left behind.
-    FieldScenery::Build(scene, field.obstacleManager.get());
+    FieldScenery::Build(scene);
     run.session->childReactivationManager = field.childReactivationManager;
 
     // Every text in the chosen language, with its fonts; the fact picture and the story panel.

@@ -1,6 +1,5 @@
 #include "game/scene/ObstacleTemplates.h"
 
-#include "game/core/TriggerScaler.h"
 #include "game/playfield/ObstacleSettings.h"
 #include "game/playfield/TableLegOccupancy.h"
 #include "game/scene/FarmParts.h"
@@ -197,31 +196,5 @@ engine::Prefab ObstacleTemplates::Pumpkin() {
         return Finish(root);
     });
 }
-
-// A patch the egg rolls over: it grows (a golden grain patch under a green arrow pointing up) or
-// shrinks (a puddle under a red arrow pointing down) by half a unit, then is gone until the field
-// places it again. No collision: a trigger on the pick-up layer.
-namespace {
-engine::Prefab ScalePatch(const char* name, bool grow) {
-    return Make(name, [name, grow](engine::Scene& s, engine::Transform* parent) {
-        engine::GameObject* root;
-        Root(s, parent, name, 3, root);
-        P::Part(s, root->transform(), "Patch", P::Cylinder(1.3f, 0.04f, 16), grow ? farm::Hay : farm::SkyBlue, {0, 0.02f, 0});
-        const engine::Color arrow = grow ? farm::Leaf : farm::Apple;
-        P::Part(s, root->transform(), "Arrow", P::Cone(0.45f, 0.7f, 8), arrow, {0, 1.3f, 0}, {grow ? 0.0f : 180.0f, 0, 0});
-        P::Part(s, root->transform(), "Shaft", P::Box({0.25f, 0.6f, 0.25f}), arrow, {0, grow ? 0.75f : 1.85f, 0});
-        P::TriggerSphere(*root, {0, 0.6f, 0}, 1.3f);
-        auto* zone = root->AddComponent<TriggerScaler>();
-        zone->increaseSize = grow;
-        zone->scaleAmount = 0.5f;
-        root->SetLayerRecursively(FarmParts::kPickupLayer);
-        return root;
-    });
-}
-}  // namespace
-
-engine::Prefab ObstacleTemplates::GrowPatch() { return ScalePatch("GrowPatch", true); }
-
-engine::Prefab ObstacleTemplates::ShrinkPatch() { return ScalePatch("ShrinkPatch", false); }
 
 }  // namespace game

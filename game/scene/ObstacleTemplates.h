@@ -6,12 +6,12 @@
 namespace game {
 
 // The farmyard obstacles of the field: hay bales, crates, barrels, fences, rocks, trees, picnic
-// tables and pumpkins; and the patches that grow or shrink the egg. Each obstacle carries
-// ObstacleSettings and solid colliders on the obstacle layer. Templates are drawn evenly, so each
-// pool (3 x its weight) must hold one template's share of the fullest field either camera asks
-// for: the main menu's view asks for 280 obstacles, the run's for 161, and while the field moves
-// from one to the other up to about 310 are out, 40 of one template; pools of 60 leave head-room.
-// The tall pine, kept further out, lingers longer and gets more.
+// tables and pumpkins. Each carries ObstacleSettings and solid colliders on the obstacle layer.
+// Templates are drawn evenly, so each pool (3 x its weight) must hold one template's share of the
+// fullest field either camera asks for: the main menu's view asks for 280 obstacles, the run's for
+// 161, and while the field moves from one to the other up to about 310 are out, 40 of one
+// template; pools of 60 leave head-room. The tall pine, kept further out, lingers longer and
+// gets more.
 class ObstacleTemplates {
 public:
     static std::vector<engine::Prefab> All();
@@ -27,10 +27,6 @@ public:
     static engine::Prefab PineTree();
     static engine::Prefab PicnicTable();
     static engine::Prefab Pumpkin();
-    // Zones that grow or shrink the egg as it rolls over them; the game scene adds them to the
-    // field's templates.
-    static engine::Prefab GrowPatch();
-    static engine::Prefab ShrinkPatch();
 };
 
 }  // namespace game

@@ -46,34 +46,35 @@ void PlayAgain(RunTestScene& s) {
     s.Run(3.0);
 }
 
-// A placed zone of the field, by template name.
-engine::GameObject* FieldObject(const std::string& name) {
-    for (const auto& o : ObstacleManager::Instance->activeObstacles)
-        if (o && o->activeSelf() && o->name().rfind(name, 0) == 0) return o.get();
-    return nullptr;
-}
-
-// The field places grow and shrink patches among its obstacles; rolled over in a run, a grow
-// patch grows the egg by half a unit and a shrink patch shrinks it, each once.
-TEST(FieldZonesTest, GrowAndShrinkPatchesOfTheFieldScaleTheEggInARun) {
+// The first stretch holds a grow patch in the rig's way and a shrink patch beside it: a straight
+// run rolls over the first and grows the egg by half a unit; laid in the way, the second shrinks it;
+// each acts once, and play-again brings both back.
+TEST(FieldZonesTest, GrowAndShrinkPatchesScaleTheEggInARun) {
     RunTestScene s;
-    StartRun(s);
+    engine::GameObject* grow = s.Find("GrowPatch");
+    engine::GameObject* shrink = s.Find("ShrinkPatch");
+    ASSERT_TRUE(grow && shrink);
+    ASSERT_NE(grow->GetComponent<TriggerScaler>(), nullptr);
     PlayerScaler& egg = *s.Find("Egg")->GetComponent<PlayerScaler>();
     egg.autoGrowthRate = 0.0f;
     egg.transform()->SetLocalScale(Vector3(1.5f));
-    engine::GameObject* rig = s.Find("PlayerRig");
-    for (const auto& [name, expected] : {std::pair{"GrowPatch", 2.0f}, std::pair{"ShrinkPatch", 1.5f}}) {
-        engine::GameObject* patch = FieldObject(name);
-        ASSERT_NE(patch, nullptr) << "the field placed no " << name;
-        ASSERT_NE(patch->GetComponent<TriggerScaler>(), nullptr);
-        // Laid in the egg's way.
-        patch->transform()->SetPosition(rig->transform()->position() + rig->transform()->forward() * 2.5f);
-        for (int i = 0; i < 120 && patch->activeSelf(); ++i) s.Frame();
-        EXPECT_FALSE(patch->activeSelf()) << name << " acts once and is gone";
-        s.Run(1.1);
-        EXPECT_NEAR(egg.CurrentSize(), expected, 1e-3f) << name;
-        ASSERT_TRUE(s.session().GetIsRunning()) << "rolling over a patch is no crash";
-    }
+    StartRun(s);
+    for (int i = 0; i < 900 && grow->activeSelf() && s.session().GetIsRunning(); ++i) s.Frame();
+    EXPECT_FALSE(grow->activeSelf()) << "the straight run rolls over it";
+    s.Run(1.1);
+    EXPECT_NEAR(egg.CurrentSize(), 2.0f, 1e-3f);
+    ASSERT_TRUE(s.session().GetIsRunning()) << "rolling over a patch is no crash";
+
+    engine::Transform* rig = s.Find("PlayerRig")->transform();
+    shrink->transform()->SetPosition(rig->position() + rig->forward() * 2.5f);
+    for (int i = 0; i < 120 && shrink->activeSelf(); ++i) s.Frame();
+    EXPECT_FALSE(shrink->activeSelf());
+    s.Run(1.1);
+    EXPECT_NEAR(egg.CurrentSize(), 1.5f, 1e-3f);
+
+    ASSERT_TRUE(s.EndRunOnObstacle());
+    PlayAgain(s);
+    EXPECT_TRUE(grow->activeSelf() && shrink->activeSelf()) << "back for the next run";
 }
 
 // The landmarks stand undrawn and without walls on the menu; a run brings the ones near the rig in

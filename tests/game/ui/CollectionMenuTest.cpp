@@ -159,6 +159,7 @@ TEST_F(CollectionMenuTest, CloseUpFromTheListReturnsToTheList) {
 // A tap on a hatched animal standing in the menu opens its close-up over the paused menu; closing
 // it gives the game and the buttons back.
 TEST_F(CollectionMenuTest, ATapOnAMenuAnimalOpensItsCloseUp) {
+    s.Run(0.2);  // the animals answer once the collection has mapped them, 0.1 s after the start
     engine::Camera* camera = s.Find("MenuCamera")->GetComponent<engine::Camera>();
     engine::UiSystem* ui = engine::UiSystem::Current();
     const AnimalData* tapped = nullptr;
@@ -171,7 +172,9 @@ TEST_F(CollectionMenuTest, ATapOnAMenuAnimalOpensItsCloseUp) {
         const engine::Vector3 p = camera->WorldToScreenPoint(centre);
         const engine::Vector2 screen(p.x, p.y);
         if (p.z <= 0 || screen.x < 10 || screen.y < 10 || screen.x > 530 || screen.y > 950) continue;
-        if (ui->RaycastTop(screen)) continue;  // behind a button of the menu
+        // Behind a button of the menu; the animal's own tap area is where the tap should land.
+        if (engine::GameObject* top = ui->RaycastTop(screen); top && !top->transform()->IsChildOf(model->transform()))
+            continue;
         tapped = &a;
         at = screen;
         break;

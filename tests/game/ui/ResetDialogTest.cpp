@@ -21,6 +21,7 @@ struct Dialog {
         s.Frames(20);
         s.Click("Tab_More");
         s.Click("ResetDataButton");
+        s.Frames(30);  // the dialog's popup animation
     }
     ResetDataUIManager& Reset() { return *ResetDataUIManager::Instance; }
     engine::InputField& Field() { return *Reset().deleteConfirmInput; }
