@@ -55,6 +55,7 @@ TEST(ResetDialogTest, OnlyTheExactWordResets) {
     d.s.Click("CancelResetButton");
     EXPECT_EQ(d.WarningKey(), "ResetWarning");
     EXPECT_EQ(d.Field().text(), "nope");
+    d.s.Frames(30);  // the dialog's closing animation
     EXPECT_FALSE(d.s.Shown("ResetConfirmationPanel"));
 }
 
