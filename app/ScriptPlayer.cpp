@@ -94,6 +94,14 @@ bool ScriptPlayer::Parse(std::string_view text, std::string& error) {
             c.kind = Kind::Key;
             c.text = rest();
             if (engine::KeyFromName(c.text) == engine::Key::None) return fail("unknown key '" + c.text + "'");
+        } else if (verb == "type") {
+            c.kind = Kind::Type;
+            c.text = rest();
+            if (c.text.empty()) return fail("type needs the text to type");
+        } else if (verb == "wait") {
+            c.kind = Kind::Wait;
+            c.text = rest();
+            if (c.text.empty()) return fail("wait needs an object name");
         } else if (verb == "screenshot") {
             c.kind = Kind::Screenshot;
             c.text = rest();
@@ -103,7 +111,9 @@ bool ScriptPlayer::Parse(std::string_view text, std::string& error) {
         } else {
             return fail("unknown command '" + verb + "'");
         }
-        if (c.kind != Kind::TapObject && c.kind != Kind::Key && c.kind != Kind::Screenshot && !rest().empty())
+        const bool takesRest = c.kind == Kind::TapObject || c.kind == Kind::Key || c.kind == Kind::Type ||
+                               c.kind == Kind::Wait || c.kind == Kind::Screenshot;
+        if (!takesRest && !rest().empty())
             return fail("unexpected words after the command");
         commands_.push_back(std::move(c));
     }
@@ -119,8 +129,23 @@ void ScriptPlayer::Advance(double now, int screenHeight, const TargetResolver& r
         engine::Input::MouseButton(0, true, p);
         engine::Input::MouseButton(0, false, p);  // the input layer shows the release a frame later
     };
-    while (next_ < commands_.size() && commands_[next_].time <= now) {
-        const Command& c = commands_[next_++];
+    while (next_ < commands_.size() && commands_[next_].time <= now - held_) {
+        const Command& c = commands_[next_];
+        if (c.kind == Kind::Wait) {
+            engine::Vector2 p;
+            if (!(resolve && resolve(c.text, p))) {
+                if (waitSince_ < 0) waitSince_ = now;
+                if (now - waitSince_ < kWaitLimit) {
+                    held_ = now - c.time;  // the script's clock stands at the wait
+                    break;
+                }
+                std::fprintf(stderr, "eggfield: script line %d: gave up waiting for \"%s\"\n", c.line, c.text.c_str());
+            }
+            waitSince_ = -1;
+            ++next_;
+            continue;
+        }
+        ++next_;
         switch (c.kind) {
             case Kind::Tap:
                 tapAt(toScreen(c.from));
@@ -147,6 +172,11 @@ void ScriptPlayer::Advance(double now, int screenHeight, const TargetResolver& r
                 engine::Input::KeyEvent(k, false);
                 break;
             }
+            case Kind::Type:
+                engine::Input::TextInput(c.text);
+                break;
+            case Kind::Wait:
+                break;
             case Kind::Screenshot:
                 screenshots_.push_back(c.text);
                 break;
@@ -157,7 +187,7 @@ void ScriptPlayer::Advance(double now, int screenHeight, const TargetResolver& r
     }
     // Drags move on with the frames and let go at their end point.
     for (auto it = drags_.begin(); it != drags_.end();) {
-        const double t = it->command.duration > 0 ? (now - it->command.time) / it->command.duration : 1.0;
+        const double t = it->command.duration > 0 ? (now - held_ - it->command.time) / it->command.duration : 1.0;
         const float k = static_cast<float>(std::clamp(t, 0.0, 1.0));
         const engine::Vector2 p = it->from + (it->to - it->from) * k;
         engine::Input::MouseMove(p);

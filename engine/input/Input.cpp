@@ -24,6 +24,8 @@ struct State {
     bool touchscreen = true, mouse = true, mouseAsTouch = true, tracking = false;
     std::shared_ptr<Gyroscope> gyro;
     std::deque<Event> queue;
+    std::string pendingText, typedText;
+    bool textWanted = false;
 
     Vector2 mousePos{0.0f};
     std::array<ButtonState, 3> mouseButtons{};
@@ -58,6 +60,9 @@ bool Input::GetKey(Key k) { return S().keys[static_cast<int>(k)].pressed; }
 bool Input::GetKeyDown(Key k) { return S().keys[static_cast<int>(k)].down; }
 bool Input::GetKeyUp(Key k) { return S().keys[static_cast<int>(k)].up; }
 Gyroscope* Input::gyroscope() { return S().gyro.get(); }
+const std::string& Input::typedText() { return S().typedText; }
+void Input::SetTextInputWanted(bool wanted) { S().textWanted = wanted; }
+bool Input::textInputWanted() { return S().textWanted; }
 
 void Input::SetTouchscreenPresent(bool present) { S().touchscreen = present; }
 void Input::SetMousePresent(bool present) { S().mouse = present; }
@@ -75,12 +80,15 @@ void Input::TouchCancel() { Push({Kind::TouchCancel}); }
 void Input::KeyEvent(Key key, bool down) {
     if (key != Key::None) Push({down ? Kind::KeyDown : Kind::KeyUp, {}, 0, key});
 }
+void Input::TextInput(std::string_view utf8) { S().pendingText += utf8; }
 void Input::FocusLost() { Push({Kind::FocusLost}); }
 
 void Input::Reset() { S() = State{}; }
 
 void Input::Update(float now) {
     State& s = S();
+    s.typedText.swap(s.pendingText);
+    s.pendingText.clear();
     for (auto& b : s.mouseButtons) b.down = b.up = false;
     for (auto& k : s.keys) k.down = k.up = false;
     TouchState& t = s.touch;

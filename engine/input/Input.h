@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "engine/input/Gyroscope.h"
 #include "engine/input/Key.h"
@@ -28,6 +30,12 @@ public:
     static bool GetKeyUp(Key key);
     // Null when the device has none.
     static Gyroscope* gyroscope();
+    // Text typed since the last frame (UTF-8), for the focused text field.
+    static const std::string& typedText();
+    // Whether a text field has focus, so the program should take typed text (an on-screen
+    // keyboard on a phone); set by the interface feed each frame.
+    static void SetTextInputWanted(bool wanted);
+    static bool textInputWanted();
 
     // Device set-up (desktop: touchscreen through the mouse, a mouse, no gyroscope).
     static void SetTouchscreenPresent(bool present);
@@ -46,6 +54,7 @@ public:
     static void TouchUp(const Vector2& p);
     static void TouchCancel();
     static void KeyEvent(Key key, bool down);
+    static void TextInput(std::string_view utf8);
     // Focus lost: held controls are released, a touch is canceled.
     static void FocusLost();
 

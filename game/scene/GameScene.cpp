@@ -45,8 +45,10 @@ void BuildGameScene(engine::Scene& scene) {
     // The run: rig and egg, cameras, menu, HUD and end screens, and the managers a run calls.
     const RunScene::Refs run = RunScene::Build(scene, managers->transform());
 
-    // Pause background and settings button, settings popup, terms popup, reset dialog.
+    // Pause background and settings button, settings popup, terms popup, reset dialog; then the
+    // opening over them: the splash while consent is asked, the intro overlay, the terms popup.
     MenuUiObjects::Build(scene, managers->transform());
+    MenuUiObjects::BuildOpening(scene, managers->transform());
 
     // The field around the run camera, its pick-ups, the menu pieces and the starting objects.
     PlayfieldOptions options;

@@ -41,6 +41,8 @@ TEST(ScriptPlayer, ReportsTheLineOfAMistake) {
         {"-1 quit", "line 1: expected a time"},
         {"0.1 quit now", "line 1: unexpected words"},
         {"0.1 screenshot", "line 1: screenshot needs a path"},
+        {"0.1 wait", "line 1: wait needs an object name"},
+        {"0.1 type", "line 1: type needs the text"},
     };
     for (const auto& [text, message] : bad) {
         app::ScriptPlayer p;
@@ -120,6 +122,34 @@ TEST_F(ScriptInputTest, TapsKeysAndNamedTargets) {
     EXPECT_TRUE(escape);
     EXPECT_TRUE(shot);
     EXPECT_TRUE(player.quitRequested());
+}
+
+// A wait holds the script's clock until its object shows: the commands after it keep their
+// distance to the wait, not to the start. Typed text reaches the input layer for one frame.
+TEST_F(ScriptInputTest, WaitHoldsTheLaterCommandsAndTypeTypes) {
+    bool eggShown = false;
+    resolve = [&eggShown](const std::string& name, Vector2& p) {
+        p = Vector2(7, 9);
+        return name == "Egg" && eggShown;
+    };
+    std::string error;
+    ASSERT_TRUE(player.Parse("0.1 wait Egg\n0.3 type RESET\n0.5 quit\n", error)) << error;
+    while (now < 1.0) {
+        Frame();
+        EXPECT_TRUE(Input::typedText().empty()) << "nothing typed before the egg shows";
+    }
+    eggShown = true;
+    const double shown = now;
+    std::string typed;
+    while (!player.quitRequested() && now < 3.0) {
+        Frame();
+        if (!Input::typedText().empty()) {
+            EXPECT_NEAR(now - shown, 0.2, 0.02) << "0.2 s after the wait ended";
+            typed += Input::typedText();
+        }
+    }
+    EXPECT_EQ(typed, "RESET");
+    EXPECT_NEAR(now - shown, 0.4, 0.02);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <stb/stb_image.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,26 +19,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The real program plays tests/scripts/run.script: start, steer, crash, end screen, play-again,
-// a second start. Screenshots are written into the build folder.
+// The real program plays the scripts of this folder on a data folder of its own, started with
+// --seed 7; screenshots and the program's output land in the build folder.
 class ScriptedRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::path(EGGFIELD_TEST_BINARY_DIR) / "test-output" / "scripts" /
               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir);
-        fs::create_directories(dir);
+        fs::create_directories(dir / "data");
     }
-    int Run(const std::string& args) {
+    // The pause between two interstitials, in seconds of the device's clock, as remote
+    // configuration serves it.
+    void MinNoAdTime(int seconds) {
+        std::ofstream(dir / "data" / "remote_config.json") << R"({"min_no_ad_time": )" << seconds << "}";
+    }
+    int Run(const std::string& script, const std::string& args, const std::string& out = "out.txt") {
         const std::string cmd = "cd '" + dir.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
                                 std::string(EGGFIELD_TEST_BINARY_DIR) + "/app/eggfield' --seed 7 --data-dir '" +
                                 (dir / "data").string() + "' --script '" + EGGFIELD_TEST_SOURCE_DIR +
-                                "/tests/scripts/run.script' " + args + " > out.txt 2>&1";
+                                "/tests/scripts/" + script + "' " + args + " > " + out + " 2>&1";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::string Output() const {
-        std::ifstream f(dir / "out.txt");
+    std::string Output(const std::string& out = "out.txt") const {
+        std::ifstream f(dir / out);
         return std::string(std::istreambuf_iterator<char>(f), {});
     }
     std::vector<nlohmann::json> Events() const {
@@ -45,14 +53,17 @@ protected:
             if (!line.empty()) out.push_back(nlohmann::json::parse(line));
         return out;
     }
-    void ExpectTheWholeRun() {
+    std::vector<std::string> EventNames() const {
         std::vector<std::string> names;
+        for (const auto& e : Events()) names.push_back(e["name"]);
+        return names;
+    }
+    void ExpectTheWholeRun() {
         const nlohmann::json* ended = nullptr;
         const auto events = Events();
-        for (const auto& e : events) {
-            names.push_back(e["name"]);
+        for (const auto& e : events)
             if (e["name"] == "game_ended" && !ended) ended = &e;
-        }
+        const auto names = EventNames();
         ASSERT_NE(ended, nullptr) << "the run ended on a collision\n" << Output();
         EXPECT_EQ(std::count(names.begin(), names.end(), "game_started"), 2)
             << "started, and started again from the returned start button\n" << Output();
@@ -63,6 +74,9 @@ protected:
         const auto start = std::find(names.begin(), names.end(), "game_started");
         const auto end = std::find(names.begin(), names.end(), "game_ended");
         EXPECT_LT(start, end);
+        // The ad service came up once consent was given: its first interstitial loads before the run.
+        const auto load = std::find(names.begin(), names.end(), "load_ad");
+        EXPECT_LT(load, start) << Output();
     }
     fs::path dir;
 };
@@ -94,32 +108,72 @@ struct Picture {
     }
 };
 
-TEST_F(ScriptedRunTest, HeadlessRunFromStartToPlayAgain) {
-    ASSERT_EQ(Run("--headless"), 0) << Output();
+// Colour checks on a screenshot, in fractions of 0..1.
+bool Near(const std::array<float, 3>& c, float r, float g, float b, float tolerance = 0.12f) {
+    return std::abs(c[0] - r) < tolerance && std::abs(c[1] - g) < tolerance && std::abs(c[2] - b) < tolerance;
+}
+bool Orange(const std::array<float, 3>& c) { return c[0] > 0.85f && c[1] > 0.45f && c[1] < 0.75f && c[2] < 0.3f; }
+
+TEST_F(ScriptedRunTest, HeadlessFirstStartFromConsentToASecondRun) {
+    MinNoAdTime(0);  // a headless run is faster than the clock that paces the ads
+    ASSERT_EQ(Run("first-start.script", "--headless"), 0) << Output();
     ExpectTheWholeRun();
-    for (const char* shot : {"run-menu.png", "run-playing.png", "run-end.png", "run-menu-again.png"})
+    for (const char* shot : {"first-consent.png", "first-terms.png", "run-menu.png", "run-playing.png", "run-end.png",
+                             "run-ad-card.png", "run-menu-again.png"})
         EXPECT_TRUE(fs::exists(dir / shot)) << shot;
+    const std::string out = Output();
+    EXPECT_NE(out.find("[AdConsentManager] Consent form action completed"), std::string::npos) << out;
+    EXPECT_NE(out.find("[AdMediationInitializer] Ad mediation SDK initialization requested."), std::string::npos);
+    EXPECT_EQ(out.find("gave up waiting"), std::string::npos) << out;
+    const auto names = EventNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "ad_impression"), names.end()) << "the card between the runs";
 }
 
-// The same script drawn by the GL renderer on software GL: the menu shows its orange start
-// button, the run its green field, the end screen the green play-again button in the same place.
-TEST_F(ScriptedRunTest, ScreenshotsOfMenuRunAndEndScreen) {
-    ASSERT_EQ(Run("--width 540 --height 960"), 0) << Output();
+// A new player on the desktop build, drawn by the GL renderer on software GL: the consent
+// dialog, the splash, the terms popup, the menu, a run, its end screen, the interstitial card
+// between the runs, the menu again; then the program's second start goes from the splash
+// straight to the menu, with no terms popup.
+TEST_F(ScriptedRunTest, FirstStartInPicturesAndASecondStartWithoutTheTerms) {
+    MinNoAdTime(10);  // the first run takes longer than that in real time
+    ASSERT_EQ(Run("first-start.script", "--width 540 --height 960"), 0) << Output();
     ExpectTheWholeRun();
-    Picture menu, playing, end;
-    ASSERT_TRUE(menu.Load(dir / "run-menu.png"));
-    ASSERT_TRUE(playing.Load(dir / "run-playing.png"));
-    ASSERT_TRUE(end.Load(dir / "run-end.png"));
-    const auto button = menu.Mean(0.35f, 0.83f);  // the button face, left of its label
-    EXPECT_GT(button[0], 0.85f);
-    EXPECT_GT(button[1], 0.45f);
-    EXPECT_LT(button[2], 0.3f) << "orange start button";
-    const auto again = end.Mean(0.235f, 0.83f);  // the button face, left of its label
-    EXPECT_LT(again[0], 0.5f);
-    EXPECT_GT(again[1], 0.6f) << "green play-again button";
+    EXPECT_EQ(Output().find("gave up waiting"), std::string::npos) << Output();
+    Picture consent, splash, terms, menu, playing, end, card, again;
+    for (auto [picture, file] : {std::pair{&consent, "first-consent.png"}, {&splash, "first-splash.png"},
+                                 {&terms, "first-terms.png"}, {&menu, "run-menu.png"}, {&playing, "run-playing.png"},
+                                 {&end, "run-end.png"}, {&card, "run-ad-card.png"}, {&again, "run-menu-again.png"}})
+        ASSERT_TRUE(picture->Load(dir / file)) << file;
+
+    EXPECT_TRUE(Near(consent.Mean(0.09f, 0.5f), 1.0f, 1.0f, 1.0f, 0.05f)) << "the consent dialog's white panel";
+    EXPECT_TRUE(Near(consent.Mean(0.6f, 0.655f), 0.27f, 0.66f, 0.33f)) << "its green Accept button";
+    EXPECT_TRUE(Near(splash.Mean(0.5f, 0.1f), 0.62f, 0.83f, 0.95f)) << "the splash's sky";
+    EXPECT_TRUE(Near(terms.Mean(0.15f, 0.37f), 1.0f, 0.97f, 0.88f, 0.06f)) << "the terms popup's cream card";
+    EXPECT_TRUE(Near(terms.Mean(0.36f, 0.7f), 0.3f, 0.75f, 0.35f)) << "its green Accept button";
+    EXPECT_TRUE(Orange(menu.Mean(0.35f, 0.83f))) << "the menu's orange start button, undimmed";
     const auto field = playing.Mean(0.5f, 0.8f);
     EXPECT_GT(field[1], field[0]);
     EXPECT_GT(field[1], field[2]) << "the run shows the green field";
+    const auto playAgain = end.Mean(0.235f, 0.83f);
+    EXPECT_LT(playAgain[0], 0.5f);
+    EXPECT_GT(playAgain[1], 0.6f) << "green play-again button";
+    EXPECT_TRUE(Near(card.Mean(0.15f, 0.25f), 1.0f, 0.85f, 0.3f, 0.15f)) << "the interstitial card";
+    EXPECT_TRUE(Orange(again.Mean(0.35f, 0.83f))) << "the start button is back after the card closed";
+
+    const auto names = EventNames();
+    const auto ended = std::find(names.begin(), names.end(), "game_ended");
+    const auto impression = std::find(names.begin(), names.end(), "ad_impression");
+    ASSERT_NE(impression, names.end()) << "the card was shown as an ad\n" << Output();
+    EXPECT_LT(ended, impression);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "interstitial_skipped_ad_time"), 0);
+
+    ASSERT_EQ(Run("second-start.script", "--width 540 --height 960", "second.txt"), 0) << Output("second.txt");
+    const std::string second = Output("second.txt");
+    EXPECT_NE(second.find("[GDPRUIManager] GDPR already accepted, skipping popup."), std::string::npos) << second;
+    EXPECT_EQ(second.find("[AdConsentManager] Requesting consent"), std::string::npos) << "consent is settled";
+    Picture secondStart;
+    ASSERT_TRUE(secondStart.Load(dir / "second-start.png"));
+    EXPECT_TRUE(Orange(secondStart.Mean(0.35f, 0.83f))) << "the menu at once, its start button undimmed";
+    EXPECT_FALSE(Near(secondStart.Mean(0.15f, 0.37f), 1.0f, 0.97f, 0.88f, 0.06f)) << "no terms popup";
 }
 
 }  // namespace

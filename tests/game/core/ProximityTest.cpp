@@ -259,9 +259,9 @@ TEST(ProximityOnTheGameScene, BoxFollowsTheRunAndTheStartingObjectComesBack) {
     EXPECT_EQ(box->size(), Vector3(30, 4, 40));
     EXPECT_EQ(box->center(), Vector3(0, 1, 0));
 
-    s.RunUntil(t0, 3.9);
+    s.RunUntil(0.0, 3.9);
     EXPECT_FALSE(startCollider->enabled());
-    s.RunUntil(t0, 4.1);
+    s.RunUntil(0.0, 4.1);
     EXPECT_TRUE(startCollider->enabled()) << "4 s after the scene started";
     start->GetComponent<ColliderActivatorForStartingObject>()->OnBecameInvisible();
     EXPECT_FALSE(start->activeSelf());

@@ -96,7 +96,7 @@ TEST(BeatClockTest, BeatsKeepTheTempoOfTheSpeedMultiplierOnTheAudioClock) {
 
 TEST(BeatClockTest, FirstBeatAtStartAndEveryBeatAfterAStallArrivesOnePerFrame) {
     // The metronome's start callback raises the first beat at once, at audio time 0.
-    RunTestScene s;
+    RunTestScene s(true, RunTestStart::ReturningAtOpening);
     MetronomeManager& m = *MetronomeManager::Instance;
     EXPECT_NEAR(m.nextBeatTime, 0.5, 1e-9) << "the beat at 0 was raised in the first frame";
 

@@ -414,7 +414,7 @@ TEST(CloudStartupTest, TheOneTimeMergeClearsItsKeyOnlyAfterASuccessfulFetch) {
     {
         // Once done, later starts fetch but do not merge.
         testsupport::LogCapture log;
-        RunTestScene s;
+        RunTestScene s(true, RunTestStart::ReturningAtOpening);
         engine::PlayerPrefs::SetInt(CloudSaveManager::CheckProgressKey, 0);
         const int fetches = service.server.RequestCount("/get_user");
         ASSERT_TRUE(FramesUntil(s, [&] { return service.server.RequestCount("/get_user") > fetches; }));

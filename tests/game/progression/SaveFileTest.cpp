@@ -28,7 +28,7 @@ std::filesystem::path SaveFile(const RunTestScene& s) { return std::filesystem::
 
 TEST(SaveFileTest, FirstStartHasTheDefaultsAndWritesNothingUntilASave) {
     testsupport::LogCapture log;
-    RunTestScene s(/*tutorialSeen=*/false);
+    RunTestScene s(/*tutorialSeen=*/false, RunTestStart::FirstStart);
     EXPECT_TRUE(log.Contains("[SaveManager] No save file found. Starting fresh."));
     const SaveData& d = SaveManager::Instance->currentSaveData;
     EXPECT_TRUE(d.highscores.empty());

@@ -71,7 +71,7 @@ TEST(HudTest, EggGaugeShowsOnlyInARun) {
 TEST(EggTest, GrowsToItsMaximumInTwentySecondsAndKeepsItsSize) {
     RunTestScene s;
     PlayerScaler& egg = *s.Find("Egg")->GetComponent<PlayerScaler>();
-    s.Run(10.0);
+    s.RunUntil(0.0, 10.0);  // ten seconds after the scene started
     EXPECT_NEAR(egg.CurrentSize(), 2.0f, 0.03f);
     engine::Time::SetTimeScale(0.0f);
     s.engine.RunFrames(60);

@@ -245,6 +245,7 @@ TEST(PlayAgainTest, RatingOrAdTable) {
         ads->ready = c.ad == Ad::ShownThenClosed || c.ad == Ad::ShowFails;
         if (c.ad == Ad::NoManager) engine::Destroy(manager.gameObject());
 
+        const int loadsAtStart = ads->loads;  // the first load when the ad service came up
         const double p0 = EndAndPlayAgain(s);
         s.RunUntil(p0, 1.1);
         const int popups = RatingUIManager::Instance->popupRequests;
@@ -255,7 +256,7 @@ TEST(PlayAgainTest, RatingOrAdTable) {
             EXPECT_TRUE(save.HasSeenRatingPrompt(c.hatches));
             s.RunUntil(p0, 2.5);
             EXPECT_EQ(ads->shows, 0);
-            EXPECT_EQ(ads->loads, 0) << "no interstitial is loaded";
+            EXPECT_EQ(ads->loads, loadsAtStart) << "no interstitial is loaded";
             continue;
         }
         EXPECT_FALSE(s.Shown("StartButton")) << "the ad step comes first";

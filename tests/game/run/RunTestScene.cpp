@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/AudioSystem.h"
@@ -26,6 +27,7 @@
 #include "game/scene/GameScene.h"
 #include "game/scene/GameSystems.h"
 #include "game/ui/UICameraBlocker.h"
+#include "sdk/consent/DesktopConsentInformation.h"
 
 namespace {
 std::string FreshDataDir() {
@@ -38,7 +40,17 @@ std::string FreshDataDir() {
 }
 }  // namespace
 
-RunTestScene::RunTestScene(bool tutorialSeen) : dataDir(FreshDataDir()) {
+void RunTestScene::WriteReturningPlayer(const std::string& dir, bool tutorialSeen) {
+    game::SaveData save;
+    save.settings.GDPRConsent = true;
+    save.settings.hasSeenSwipeTutorial = tutorialSeen;
+    const nlohmann::ordered_json j = save;
+    std::ofstream(dir + "/savedata.json") << j.dump(2);
+    const nlohmann::json consent{{"status", static_cast<int>(sdk::ConsentStatus::Obtained)}, {"personalisedAds", true}};
+    std::ofstream(dir + "/" + sdk::DesktopConsentInformation::kFileName) << consent.dump(2);
+}
+
+RunTestScene::RunTestScene(bool tutorialSeen, RunTestStart start) : dataDir(FreshDataDir()) {
     sdk::Analytics::SetCurrent(&analytics);
     engine::DataFolder::SetPath(dataDir);
     engine::PlayerPrefs::Reload();
@@ -47,18 +59,28 @@ RunTestScene::RunTestScene(bool tutorialSeen) : dataDir(FreshDataDir()) {
     engine::Input::Reset();
     engine::Screen::SetSize(540, 960);
     engine::Random::InitState(12345);
-    if (tutorialSeen) {
+    if (start != RunTestStart::FirstStart) {
+        WriteReturningPlayer(dataDir, tutorialSeen);
+    } else if (tutorialSeen) {
         game::SaveData seen;
         seen.settings.hasSeenSwipeTutorial = true;
         const nlohmann::ordered_json j = seen;
-        std::FILE* f = std::fopen((dataDir + "/savedata.json").c_str(), "w");
-        std::fputs(j.dump(2).c_str(), f);
-        std::fclose(f);
+        std::ofstream(dataDir + "/savedata.json") << j.dump(2);
     }
     engine::Time::SetFixedDeltaTime(1.0f / 60.0f);
     game::AddGameSystems(engine);
     engine.LoadScene(game::BuildGameScene);
     Frame();
+    if (start == RunTestStart::Returning) PlayThroughOpening();
+}
+
+bool RunTestScene::OpeningDone() const {
+    return !Shown("IntroOverlay") && !Shown("SplashInputBlocker") && Shown("StartButton");
+}
+
+void RunTestScene::PlayThroughOpening() {
+    // Bounded: a terms popup that waits for the player would hold it forever.
+    for (int i = 0; i < 600 && !OpeningDone(); ++i) Frame();
 }
 
 RunTestScene::~RunTestScene() {

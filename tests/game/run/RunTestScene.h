@@ -14,13 +14,32 @@ namespace game {
 class GameSessionManager;
 }
 
+// How the scene's data folder starts.
+enum class RunTestStart {
+    // A returning player: the terms were accepted and consent given on an earlier start. The
+    // constructor plays through the opening (splash and intro overlay) to the main menu.
+    Returning,
+    // The same data folder, but the scene stands at the opening's first frame (start-up tests).
+    ReturningAtOpening,
+    // The very first start: no terms, no consent. The scene stands at the opening's first frame.
+    FirstStart,
+};
+
 // The real game scene, headless: every engine system the game uses, a 540 x 960 screen, a fresh
 // data folder, seeded random numbers, recorded analytics, frames of 1/60 s. The swipe hint is
 // marked as seen unless asked for, so runs go on without a tap.
 class RunTestScene {
 public:
-    explicit RunTestScene(bool tutorialSeen = true);
+    explicit RunTestScene(bool tutorialSeen = true, RunTestStart start = RunTestStart::Returning);
     ~RunTestScene();
+
+    // Frames until the opening has handed over to the main menu: the splash and the intro overlay
+    // are gone and the start button shows. Every scene load plays the opening again.
+    void PlayThroughOpening();
+    bool OpeningDone() const;
+    // Writes the consent answer and the accepted terms into the data folder, as an earlier start
+    // would have left them (before the scene loads them).
+    static void WriteReturningPlayer(const std::string& dataDir, bool tutorialSeen);
 
     engine::Engine engine;
     sdk::FakeAnalytics analytics;

@@ -55,7 +55,7 @@ TEST_F(StartupTest, CloudRecordIsLoadedOnlyAfterTheRemoteConfigurationAndMergedO
     server.Put(userId, {250.0, {}});
     fakes.remoteConfig.fetchAnswer = sdk::ScriptedAnswer::Success(1.0);
     fakes.remoteConfig.remoteValues = {{"rating_prompt_1", "2"}};
-    scene = std::make_unique<RunTestScene>();
+    scene = std::make_unique<RunTestScene>(true, RunTestStart::ReturningAtOpening);
     scene->Run(0.9);
     EXPECT_EQ(server.RequestCount("/get_user"), 0) << "the cloud waits for the remote configuration";
     ASSERT_TRUE(FramesUntil([&] { return Lines("Full save restored: True") == 1; }));
@@ -75,7 +75,7 @@ TEST_F(StartupTest, CloudRecordIsLoadedOnlyAfterTheRemoteConfigurationAndMergedO
 TEST_F(StartupTest, FailedLoadKeepsTheMergeDueForTheNextStart) {
     server.Put(userId, {120.0, {}});
     server.SetForcedStatus(500);
-    scene = std::make_unique<RunTestScene>();
+    scene = std::make_unique<RunTestScene>(true, RunTestStart::ReturningAtOpening);
     ASSERT_TRUE(FramesUntil([&] { return Lines("Failed to load user data from cloud on start.") == 1; }));
     EXPECT_TRUE(MergeDue());
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("check_for_progress"));
@@ -89,7 +89,7 @@ TEST_F(StartupTest, FailedLoadKeepsTheMergeDueForTheNextStart) {
 
 TEST_F(StartupTest, MergeThatChangesNothingStillClearsTheKey) {
     // A new user: the service has no record, so an empty one is created and merged.
-    scene = std::make_unique<RunTestScene>();
+    scene = std::make_unique<RunTestScene>(true, RunTestStart::ReturningAtOpening);
     ASSERT_TRUE(FramesUntil([&] { return Lines("Full save restored: False") == 1; }));
     EXPECT_FALSE(MergeDue());
 }
@@ -97,7 +97,7 @@ TEST_F(StartupTest, MergeThatChangesNothingStillClearsTheKey) {
 TEST_F(StartupTest, FailedRemoteConfigurationDoesNotStopTheCloudStep) {
     fakes.remoteConfig.fetchAnswer = sdk::ScriptedAnswer::Failure("offline");
     server.Put(userId, {80.0, {}});
-    scene = std::make_unique<RunTestScene>();
+    scene = std::make_unique<RunTestScene>(true, RunTestStart::ReturningAtOpening);
     ASSERT_TRUE(FramesUntil([&] { return Lines("Full save restored: True") == 1; }));
     EXPECT_TRUE(log.Contains("[RemoteConfigManager] Error fetching remote config: offline"));
 }

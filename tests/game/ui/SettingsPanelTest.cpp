@@ -278,12 +278,12 @@ TEST(SettingsPanelRunTest, ThePopupsControlsReachWhatTheyChange) {
 
 // A first-time player accepts the terms after the panel read the save: its switch shows it.
 TEST(SettingsPanelRunTest, TheTermsSwitchFollowsTheAcceptance) {
-    RunTestScene s;
+    RunTestScene s(true, RunTestStart::FirstStart);
     ASSERT_NE(s.Find("TermsAcceptedToggle"), nullptr);
-    ASSERT_NE(s.ButtonNamed("AcceptButton"), nullptr);
+    for (int i = 0; i < 600 && !s.Shown("AcceptButton"); ++i) s.Frame();
+    ASSERT_TRUE(s.Shown("AcceptButton")) << "the opening ends on the terms popup";
     engine::Toggle* terms = s.Find("TermsAcceptedToggle")->GetComponent<engine::Toggle>();
     EXPECT_FALSE(terms->isOn()) << "not accepted yet";
-    // The terms popup's accept, however the popup came up.
     s.ButtonNamed("AcceptButton")->onClick.Invoke();
     EXPECT_TRUE(terms->isOn());
 }

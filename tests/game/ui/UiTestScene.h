@@ -18,7 +18,7 @@ inline void RestartWithSave(RunTestScene& s, const std::function<void(game::Save
     game::SaveManager::Instance->SaveGame();
     s.engine.RequestSceneReload();
     s.Frame();
-    s.Frame();
+    s.PlayThroughOpening();
 }
 
 inline void RestartWithSettings(RunTestScene& s, const std::function<void(game::SettingsData&)>& change = {}) {
