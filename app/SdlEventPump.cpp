@@ -37,6 +37,11 @@ int ButtonOf(Uint8 b) {
 
 }  // namespace
 
+SdlEventPump::SdlEventPump(engine::Window& window) : window_(window) {
+    // SDL starts with text input on; no field has focus yet.
+    SDL_StopTextInput();
+}
+
 // Window points to drawable pixels, flipped so y runs up from the bottom.
 void SdlEventPump::ToPixels(float x, float y, float& px, float& py) const {
     int ww = 0, wh = 0, dw = 0, dh = 0;
@@ -48,6 +53,11 @@ void SdlEventPump::ToPixels(float x, float y, float& px, float& py) const {
 }
 
 void SdlEventPump::Poll() {
+    if (engine::Input::textInputWanted() != textInputOn_) {
+        textInputOn_ = engine::Input::textInputWanted();
+        if (textInputOn_) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         float px = 0, py = 0;
@@ -98,6 +108,9 @@ void SdlEventPump::Poll() {
                 }
                 break;
             }
+            case SDL_TEXTINPUT:
+                engine::Input::TextInput(e.text.text);
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (e.key.repeat) break;

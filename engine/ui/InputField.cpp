@@ -41,6 +41,7 @@ void InputField::Refresh() {
 
 void InputField::ActivateInputField() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
+    if (!focused_) allSelected_ = onFocusSelectAll && !text_.empty();
     focused_ = true;
     if (UiSystem* ui = UiSystem::Current()) {
         if (ui->selectedGameObject() != gameObject()) ui->SetSelectedGameObject(gameObject());
@@ -51,13 +52,16 @@ void InputField::ActivateInputField() {
 void InputField::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;
+    allSelected_ = false;
     Refresh();
     onEndEdit.Invoke(text_);
 }
 
 void InputField::InsertText(std::string_view utf8) {
     if (!focused_) return;
-    SetText(text_ + std::string(utf8));
+    const bool replace = allSelected_;
+    allSelected_ = false;
+    SetText(replace ? std::string(utf8) : text_ + std::string(utf8));
 }
 
 void InputField::HandleKey(UiKey key) {
@@ -65,7 +69,9 @@ void InputField::HandleKey(UiKey key) {
     switch (key) {
     case UiKey::Backspace: {
         std::string shorter = text_;
-        Utf8::PopBack(shorter);
+        if (allSelected_) shorter.clear();
+        else Utf8::PopBack(shorter);
+        allSelected_ = false;
         SetText(shorter);
         break;
     }

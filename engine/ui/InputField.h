@@ -15,12 +15,15 @@ class Text;
 
 // A one-line text entry. A click focuses it; typed UTF-8 text (fed through the interface
 // system) is appended, Backspace removes the last character, Enter or a press elsewhere ends the
-// edit. The placeholder shows while the text is empty. Typed text is shown as typed, tags and all.
+// edit. With onFocusSelectAll the text on focus counts as selected: the first typed text replaces
+// it and the first Backspace clears it. The placeholder shows while the text is empty. Typed text
+// is shown as typed, tags and all.
 class InputField : public Selectable, public IPointerClickHandler, public IDeselectHandler {
 public:
     Ref<Text> textComponent;
     Ref<Graphic> placeholder;
     int characterLimit = 0;  // code points; 0: no limit
+    bool onFocusSelectAll = true;
     UiEvent<const std::string&> onValueChanged;
     UiEvent<const std::string&> onEndEdit;
 
@@ -45,6 +48,7 @@ private:
 
     std::string text_;
     bool focused_ = false;
+    bool allSelected_ = false;
 };
 
 } // namespace engine

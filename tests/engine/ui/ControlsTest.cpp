@@ -268,6 +268,17 @@ TEST(InputFieldTest, FocusedFieldTakesUtf8TextAndBackspace) {
     EXPECT_EQ(ended.back(), "RESET");
     field->SetText("");
     EXPECT_TRUE(placeholder->enabled());
+
+    // Focus selects the text: the first typing replaces it, the first Backspace clears it.
+    field->SetText("...");
+    t.Tap({540, 960});
+    t.ui.FeedText("RE");
+    t.ui.FeedText("SET");
+    EXPECT_EQ(field->text(), "RESET");
+    t.Tap({100, 100});
+    t.Tap({540, 960});
+    t.ui.FeedKey(UiKey::Backspace);
+    EXPECT_EQ(field->text(), "");
 }
 
 } // namespace

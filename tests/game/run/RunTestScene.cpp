@@ -20,6 +20,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameSessionManager.h"
 #include "game/core/PlaneMovement.h"
@@ -115,6 +116,23 @@ void RunTestScene::RunUntil(double from, double t) {
 }
 
 void RunTestScene::PressStart() { ButtonNamed("StartButton")->onClick.Invoke(); }
+
+bool RunTestScene::TapObject(const std::string& name) {
+    engine::GameObject* go = Find(name);
+    auto* rt = go && go->activeInHierarchy() ? go->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rt) return false;
+    engine::Vector3 corners[4];
+    rt->GetWorldCorners(corners);
+    const engine::Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+    const engine::Vector2 at(centre.x, centre.y);  // screen-space canvases lay out in pixels
+    engine::Input::TouchDown(at);
+    Frame();
+    Frame();
+    engine::Input::TouchUp(at);
+    Frame();
+    Frame();
+    return true;
+}
 
 engine::GameObject* RunTestScene::PlaceObstacleAhead(float distance, float width) {
     engine::GameObject* rig = Find("PlayerRig");

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/InputField.h"
 #include "game/localization/LocalizedText.h"
+#include "game/progression/AnimalManager.h"
 #include "game/ui/ResetDataUIManager.h"
+#include "tests/game/run/RunTestScene.h"
 #include "tests/game/ui/MenuScene.h"
+#include "tests/game/ui/UiTestScene.h"
 
 using namespace game;
 
@@ -75,6 +79,50 @@ TEST(ResetDialogTest, TheWordWithSpacesClearsTheSaveKeepsSettingsAndReloads) {
     EXPECT_NE(ResetDataUIManager::Instance->GetInstanceID(), before) << "the scene was built again";
     EXPECT_EQ(SaveManager::Instance->currentSaveData.highestScoreEver, 0);
     EXPECT_FALSE(d.s.Shown("SettingsPopup"));
+}
+
+// The whole game as a player meets it: settings, the More tab, the reset, a tap on the field,
+// the word typed on the keyboard (with a slip put right by Backspace), Enter, Confirm. Text
+// input is on only while the field has focus; the next opening shows a fresh save with an empty
+// collection.
+TEST(ResetDialogRunTest, TypingTheWordOnTheKeyboardStartsAfresh) {
+    RunTestScene s;
+    uitest::RestartWithHatched(s, {AnimalManager::Instance->animals[0].animalID}, 420.0f);
+    ASSERT_TRUE(AnimalManager::Instance->animals[0].hatched);
+
+    ASSERT_TRUE(s.TapObject("SettingsButton_MainMenu"));
+    s.Run(0.5);
+    ASSERT_TRUE(s.TapObject("Tab_More"));
+    ASSERT_TRUE(s.TapObject("ResetDataButton"));
+    ASSERT_TRUE(s.Shown("ResetConfirmationPanel"));
+    engine::InputField& field = *ResetDataUIManager::Instance->deleteConfirmInput;
+    EXPECT_FALSE(engine::Input::textInputWanted());
+    ASSERT_TRUE(s.TapObject("ResetInputField"));
+    ASSERT_TRUE(field.isFocused());
+    EXPECT_TRUE(engine::Input::textInputWanted()) << "text input is on while the field has focus";
+
+    engine::Input::TextInput("RES");
+    s.Frame();
+    engine::Input::TextInput("ETS");
+    s.Frame();
+    for (engine::Key key : {engine::Key::Backspace, engine::Key::Enter}) {
+        engine::Input::KeyEvent(key, true);
+        s.Frame();
+        engine::Input::KeyEvent(key, false);
+        s.Frame();
+        if (key == engine::Key::Backspace) {
+            EXPECT_EQ(field.text(), "RESET") << "the typing replaced the dots";
+        }
+    }
+    EXPECT_FALSE(field.isFocused()) << "Enter ends the edit";
+    EXPECT_FALSE(engine::Input::textInputWanted());
+
+    ASSERT_TRUE(s.TapObject("ConfirmResetButton"));
+    s.PlayThroughOpening();
+    ASSERT_TRUE(s.OpeningDone());
+    EXPECT_EQ(SaveManager::Instance->currentSaveData.highestScoreEver, 0.0f);
+    for (const AnimalData& animal : AnimalManager::Instance->animals) EXPECT_FALSE(animal.hatched) << animal.animalID;
+    EXPECT_FALSE(s.Shown("ResetConfirmationPanel"));
 }
 
 }  // namespace
