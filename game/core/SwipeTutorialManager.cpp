@@ -15,6 +15,7 @@
 #include "game/core/CustomLogger.h"
 #include "game/core/TutorialObjectSelfDestruct.h"
 #include "game/progression/SaveManager.h"
+#include "game/ui/PauseMenuManager.h"
 #include "game/ui/TimeManager.h"
 
 namespace game {
@@ -88,7 +89,11 @@ void SwipeTutorialManager::DismissTutorial() {
     } else {
         CustomLogger::Log(kCaller, "SaveManager not found; the hint is not recorded as seen.");
     }
-    if (TimeManager::Instance) TimeManager::Instance->ResumeGame();
+    // The pause panel or the settings popup opened over the hint keeps the game paused: their
+    // own buttons resume it.
+    const bool menuOpen = PauseMenuManager::Instance && PauseMenuManager::Instance->IsMenuOpen();
+    if (menuOpen) CustomLogger::Log(kCaller, "The pause menu is open; the game stays paused.");
+    else if (TimeManager::Instance) TimeManager::Instance->ResumeGame();
     else CustomLogger::Log(kCaller, "TimeManager not found; the game is not resumed.");
     if (isSecondTutorial) {
         if (engine::GameObject* obj = tutorialObj.get()) obj->AddComponent<TutorialObjectSelfDestruct>();

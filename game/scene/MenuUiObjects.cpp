@@ -323,6 +323,12 @@ void BuildMorePage(Scene& scene, MenuUiObjects::Refs& refs) {
             if (animator) animator->ClosePopup();
         },
         "ResetDataUIManager.OnCancelResetClicked");
+    // Closing the settings closes the dialog in it, so it does not stand open at the next visit.
+    refs.pauseMenu->OnSettingsPopupClosed.Subscribe([r, panel] {
+        if (!panel || !panel->activeSelf()) return;
+        if (r) r->HideResetConfirmation();
+        panel->SetActive(false);
+    });
 }
 
 // ---- The terms popup and its link confirmation, on their own canvas ----

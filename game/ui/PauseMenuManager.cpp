@@ -94,6 +94,7 @@ void PauseMenuManager::OpenSettingsPopup() {
 void PauseMenuManager::CloseSettingsPopup() {
     PopupAnimation::PlaySound(UISoundType::PopupClose);
     StartCoroutine(PopupAnimation::ScaleOut(openedMenu, fadeDuration));
+    OnSettingsPopupClosed.Raise();
 }
 
 void PauseMenuManager::FadeBackground(float end, bool hideAfter, std::function<void()> onComplete) {
@@ -146,6 +147,7 @@ void PauseMenuManager::OnCloseButtonClicked() {
 }
 
 void PauseMenuManager::OnPauseButtonClicked_Gameplay() {
+    pausePanelOpen = true;
     if (bgPauseMenu) {
         bgPauseMenu->gameObject()->SetActive(true);
         engine::Ref<PauseMenuManager> self(this);
@@ -171,6 +173,7 @@ void PauseMenuManager::OnSettingsButtonClicked_Gameplay() {
 }
 
 void PauseMenuManager::OnResumeButtonClicked_Gameplay() {
+    pausePanelOpen = false;
     Show(pauseMenuPanel, false);
     Show(pauseButton, true);
     Show(resumeButton, false);

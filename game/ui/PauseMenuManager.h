@@ -55,7 +55,14 @@ public:
     void OnSettingsButtonClicked_Gameplay();
     void OnResumeButtonClicked_Gameplay();
 
+    // Raised when the settings popup starts to close (its button or the back key), so that
+    // what was open inside it closes too.
+    engine::Event<> OnSettingsPopupClosed;
+
     bool IsSettingsOverlayActive() const { return isSettingsOverlayActive; }
+    // The pause panel (from its button until resume, its fade-in included) or the settings popup
+    // is open: whoever else paused the game must not resume it behind them.
+    bool IsMenuOpen() const { return pausePanelOpen || (openedMenu && openedMenu->activeSelf()); }
     AndroidInput* input() const { return inputActions.get(); }
 
 private:
@@ -67,6 +74,7 @@ private:
 
     std::unique_ptr<AndroidInput> inputActions;
     bool isSettingsOverlayActive = false;
+    bool pausePanelOpen = false;
 };
 
 }  // namespace game

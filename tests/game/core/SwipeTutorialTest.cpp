@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Quat.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameSessionManager.h"
@@ -29,10 +30,10 @@ bool SavedFlag(const RunTestScene& s) {
     return j.is_object() && j.value("settings", nlohmann::json::object()).value("hasSeenSwipeTutorial", false);
 }
 
-void Tap(RunTestScene& s) {
-    engine::Input::TouchDown(engine::Vector2(270, 480));
+void Tap(RunTestScene& s, engine::Vector2 at = engine::Vector2(270, 480)) {
+    engine::Input::TouchDown(at);
     s.Frame();
-    engine::Input::TouchUp(engine::Vector2(270, 480));
+    engine::Input::TouchUp(at);
     s.Frame();
 }
 
@@ -131,6 +132,44 @@ TEST(SwipeTutorialTest, FirstRunShowsBothHintsAndRecordsThemAsSeen) {
     s.Run(0.2);
     EXPECT_FALSE(obj);
     engine::Time::SetTimeScale(1.0f);
+}
+
+// Pause pressed while the second hint grows, or the settings popup opened over the pause panel:
+// the tap that ends the hint leaves the game paused behind them, the run's clock stands still,
+// and only the pause panel's resume button lets it go on.
+TEST(SwipeTutorialTest, TheHintsTapDoesNotResumeBehindThePauseMenu) {
+    for (const bool overSettings : {false, true}) {
+        SCOPED_TRACE(overSettings ? "settings popup over the pause panel" : "pause panel");
+        RunTestScene s(/*tutorialSeen=*/false);
+        SwipeTutorialManager* tutorial = SwipeTutorialManager::Instance.get();
+        ASSERT_NE(tutorial, nullptr);
+        s.PressStart();
+        ASSERT_TRUE(FramesUntil(s, [&] { return tutorial->isTutorialActive; }));
+        Tap(s);
+        ASSERT_TRUE(FramesUntil(s, [&] { return tutorial->tutorialObj.get() != nullptr; }));
+        ASSERT_EQ(engine::Time::timeScale(), 1.0f) << "the object grows with the game running";
+        s.ButtonNamed("PauseButton")->onClick.Invoke();
+        ASSERT_TRUE(FramesUntil(s, [&] { return tutorial->isSecondTutorial && s.Shown("PauseMenuPanel"); }, 60));
+        if (overSettings) {
+            s.ButtonNamed("SettingsButton_Gameplay")->onClick.Invoke();
+            s.Run(0.3);
+        }
+        const float clock = s.session().timeSurvived;
+        Tap(s, engine::Vector2(270, 40));  // below the panel, on none of its buttons
+        EXPECT_FALSE(s.Shown("SecondTutorialPanel")) << "the hint is done";
+        s.Run(1.0);
+        EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "still paused behind the menu";
+        EXPECT_EQ(s.session().timeSurvived, clock) << "the run's clock does not move";
+        if (overSettings) {
+            s.ButtonNamed("SettingsCloseButton")->onClick.Invoke();
+            s.Run(0.3);
+            EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "back on the pause panel, still paused";
+        }
+        s.ButtonNamed("ResumeButton")->onClick.Invoke();
+        EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+        s.Run(0.5);
+        EXPECT_GT(s.session().timeSurvived, clock);
+    }
 }
 
 // With the flag saved, the tutorial manager removes itself when the run calls it: no freeze.

@@ -81,6 +81,25 @@ TEST(ResetDialogTest, TheWordWithSpacesClearsTheSaveKeepsSettingsAndReloads) {
     EXPECT_FALSE(d.s.Shown("SettingsPopup"));
 }
 
+// Closing the settings, by its button or the back key, closes the dialog inside them: the next
+// visit shows the settings, not a dialog left open.
+TEST(ResetDialogTest, ClosingTheSettingsClosesTheDialog) {
+    for (const bool backKey : {false, true}) {
+        SCOPED_TRACE(backKey ? "back key" : "close button");
+        Dialog d;
+        ASSERT_TRUE(d.s.Shown("ResetConfirmationPanel"));
+        if (backKey) d.s.PressBack();
+        else d.s.Click("SettingsCloseButton");
+        EXPECT_FALSE(d.s.Find("ResetConfirmationPanel")->activeSelf());
+        d.s.Frames(20);
+        EXPECT_FALSE(d.s.Shown("SettingsPopup"));
+        d.s.Click("SettingsButton_MainMenu");
+        d.s.Frames(20);
+        EXPECT_TRUE(d.s.Shown("SettingsPopup"));
+        EXPECT_FALSE(d.s.Shown("ResetConfirmationPanel")) << "the next opening shows the settings";
+    }
+}
+
 // The whole game as a player meets it: settings, the More tab, the reset, a tap on the field,
 // the word typed on the keyboard (with a slip put right by Backspace), Enter, Confirm. Text
 // input is on only while the field has focus; the next opening shows a fresh save with an empty
