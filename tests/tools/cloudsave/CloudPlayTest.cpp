@@ -75,7 +75,7 @@ TEST(CloudPlayTest, AWholePlayNeverShowsTheIdsOrTheKey) {
     const std::string cmd = "cd '" + dir.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
                             std::string(EGGFIELD_TEST_BINARY_DIR) + "/app/eggfield' --headless --seed 7 --data-dir '" +
                             data.string() + "' --script '" + EGGFIELD_TEST_SOURCE_DIR +
-                            "/tests/scripts/run.script' > out.txt 2>&1";
+                            "/tests/scripts/first-start.script' > out.txt 2>&1";
     const int status = std::system(cmd.c_str());
     ::kill(server, SIGTERM);
     ::waitpid(server, nullptr, 0);
