@@ -324,10 +324,13 @@ void BuildMorePage(Scene& scene, MenuUiObjects::Refs& refs) {
         },
         "ResetDataUIManager.OnCancelResetClicked");
     // Closing the settings closes the dialog in it, so it does not stand open at the next visit.
-    refs.pauseMenu->OnSettingsPopupClosed.Subscribe([r, panel] {
+    engine::Ref<GameObject> panel(dialog->gameObject());
+    engine::Ref<GameObject> panelDim(dim->gameObject());
+    refs.pauseMenu->OnSettingsPopupClosed.Subscribe([r, panel, panelDim] {
         if (!panel || !panel->activeSelf()) return;
         if (r) r->HideResetConfirmation();
         panel->SetActive(false);
+        if (panelDim) panelDim->SetActive(false);
     });
 }
 

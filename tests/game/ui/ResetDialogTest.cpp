@@ -113,6 +113,7 @@ TEST(ResetDialogRunTest, TypingTheWordOnTheKeyboardStartsAfresh) {
     s.Run(0.5);
     ASSERT_TRUE(s.TapObject("Tab_More"));
     ASSERT_TRUE(s.TapObject("ResetDataButton"));
+    s.Run(0.5);  // the dialog's popup animation
     ASSERT_TRUE(s.Shown("ResetConfirmationPanel"));
     engine::InputField& field = *ResetDataUIManager::Instance->deleteConfirmInput;
     EXPECT_FALSE(engine::Input::textInputWanted());
