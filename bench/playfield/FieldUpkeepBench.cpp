@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +31,7 @@
 #include "game/progression/SaveData.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/GameSystems.h"
+#include "sdk/consent/DesktopConsentInformation.h"
 
 namespace {
 
@@ -39,18 +40,19 @@ struct Frames {
     double prewarm = 0.0;  // the frame that builds the pools
 };
 
-// A data folder where the swipe hint has been seen, so the run goes on without a tap.
+// The data folder of a returning player: terms accepted, consent given and the swipe hint seen, so
+// the opening hands over to the main menu and the run goes on without a tap.
 std::string PreparedDataFolder() {
     const auto dir = std::filesystem::temp_directory_path() / ("eggfield-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    game::SaveData seen;
-    seen.settings.hasSeenSwipeTutorial = true;
-    const nlohmann::ordered_json j = seen;
-    if (std::FILE* f = std::fopen((dir / "savedata.json").c_str(), "w")) {
-        std::fputs(j.dump(2).c_str(), f);
-        std::fclose(f);
-    }
+    game::SaveData save;
+    save.settings.GDPRConsent = true;
+    save.settings.hasSeenSwipeTutorial = true;
+    const nlohmann::ordered_json j = save;
+    std::ofstream(dir / "savedata.json") << j.dump(2);
+    const nlohmann::json consent{{"status", static_cast<int>(sdk::ConsentStatus::Obtained)}, {"personalisedAds", true}};
+    std::ofstream(dir / sdk::DesktopConsentInformation::kFileName) << consent.dump(2);
     return dir.string();
 }
 
@@ -96,8 +98,13 @@ void BM_FieldUpkeepOnTheGameScene(benchmark::State& state) {
             return us;
         };
 
-        for (int f = 0; f < 30 * 60; ++f) step();  // the menu field
-        if (engine::Button* start = ShownButton(scene, "StartButton")) start->onClick.Invoke();
+        for (int f = 0; f < 30 * 60; ++f) step();  // the opening, then the menu field
+        engine::Button* start = ShownButton(scene, "StartButton");
+        if (!start) {
+            state.SkipWithError("the main menu's start button never showed");
+            break;
+        }
+        start->onClick.Invoke();
         for (int f = 0; f < 400 && !game::GameSessionManager::Instance->GetIsRunning(); ++f) step();
         engine::Input::SetMousePresent(false);
         engine::Input::SetTouchscreenPresent(true);
