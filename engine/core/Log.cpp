@@ -22,6 +22,11 @@ std::vector<Pending> g_pending;
 std::thread::id g_mainThread = std::this_thread::get_id();
 bool g_console = true;
 
+Debug::LineFilter& Filter() {
+    static Debug::LineFilter filter;
+    return filter;
+}
+
 const char* Prefix(LogType t) {
     switch (t) {
         case LogType::Warning: return "Warning: ";
@@ -32,7 +37,8 @@ const char* Prefix(LogType t) {
     }
 }
 
-void Emit(LogType type, const std::string& message, const std::string& stack) {
+void Emit(LogType type, const std::string& text, const std::string& stack) {
+    const std::string message = Filter() ? Filter()(text) : text;
     if (g_console) {
         FILE* out = type == LogType::Log ? stdout : stderr;
         std::fprintf(out, "%s%s\n", Prefix(type), message.c_str());
@@ -50,6 +56,7 @@ Event<const std::string&, const std::string&, LogType>& Debug::logMessageReceive
 }
 
 void Debug::SetConsoleEnabled(bool enabled) { g_console = enabled; }
+void Debug::SetLineFilter(LineFilter filter) { Filter() = std::move(filter); }
 void Debug::MarkMainThread() { g_mainThread = std::this_thread::get_id(); }
 bool Debug::IsMainThread() { return std::this_thread::get_id() == g_mainThread; }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <exception>
+#include <functional>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -25,6 +26,10 @@ public:
     static Event<const std::string&, const std::string&, LogType>& logMessageReceived();
 
     static void SetConsoleEnabled(bool enabled);
+    // A rewrite of every line's text before it reaches the console or the log-message event (the
+    // game masks identifiers with it); none by default.
+    using LineFilter = std::function<std::string(const std::string&)>;
+    static void SetLineFilter(LineFilter filter);
     static void MarkMainThread();
     static bool IsMainThread();
     static void FlushThreadQueue();

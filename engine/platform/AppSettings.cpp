@@ -58,6 +58,8 @@ const AppSettings& AppSettings::Current() {
     return *slot;
 }
 
+bool AppSettings::IsLoaded() { return Slot() != nullptr; }
+
 void AppSettings::Reload() {
     Slot() = std::make_unique<AppSettings>(
         Load(Resources::AssetPath("settings.json"), DataFolder::Combine("settings.json")));

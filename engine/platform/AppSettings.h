@@ -18,6 +18,8 @@ public:
 
     // The settings of the running program, loaded on first use.
     static const AppSettings& Current();
+    // Whether the settings have been loaded or set (Current would not read the files).
+    static bool IsLoaded();
     // Reads the files again (after the data folder or the asset folder changed).
     static void Reload();
     // Replaces the current settings (tests).

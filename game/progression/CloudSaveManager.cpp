@@ -113,6 +113,7 @@ CloudSaveManager::SimpleResponse ParseSimpleResponse(const std::string& text) {
 void CloudSaveManager::Awake() {
     if (!engine::ClaimSingletonIfEmpty(Instance, this)) return;
     userId = GenerateUserId();
+    CustomLogger::RegisterIdentifier(userId);
     CustomLogger::Log(kCaller, "Initialized with UserId: " + engine::MaskIdentifier(userId));
 }
 
@@ -129,11 +130,14 @@ std::string CloudSaveManager::GetAndroidDeviceId() {
     engine::PlatformBridge& bridge = engine::PlatformBridge::Current();
     try {
         std::string id = bridge.GetSecureDeviceId();
+        CustomLogger::RegisterIdentifier(id);
         CustomLogger::Log(kCaller, "Android Device ID: " + engine::MaskIdentifier(id));
         return id;
     } catch (const std::exception& e) {
         CustomLogger::Log(kCaller, std::string("Error getting Android device ID: ") + e.what());
-        return bridge.GetEngineDeviceId();
+        std::string id = bridge.GetEngineDeviceId();
+        CustomLogger::RegisterIdentifier(id);
+        return id;
     }
 }
 

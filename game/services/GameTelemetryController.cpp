@@ -15,15 +15,22 @@ void GameTelemetryController::Awake() {
     scene()->DontDestroyOnLoad(gameObject());
 }
 
+// Everything the gate forwards passes the logger's identifier guard, so that no id or key reaches
+// the services in the clear, whoever built the text.
+
 void GameTelemetryController::LogEvent(const std::string& eventName, const std::vector<AnalyticsParameter>& parameters) {
     if (analyticsEnabled) {
-        sdk::Analytics::Current().LogEvent(eventName, parameters);
+        std::vector<AnalyticsParameter> guarded = parameters;
+        for (AnalyticsParameter& p : guarded)
+            if (auto* text = std::get_if<std::string>(&p.value)) *text = CustomLogger::Masked(*text);
+        sdk::Analytics::Current().LogEvent(eventName, guarded);
         return;
     }
     CustomLogger::Log("GameTelemetryController", "[Analytics Disabled] Event '" + eventName + "' not logged.");
 }
 
-void GameTelemetryController::CrashReportLog(const std::string& message) {
+void GameTelemetryController::CrashReportLog(const std::string& text) {
+    const std::string message = CustomLogger::Masked(text);
     if (crashReportingEnabled) {
         sdk::CrashReports::Current().Log(message);
         return;
@@ -33,7 +40,8 @@ void GameTelemetryController::CrashReportLog(const std::string& message) {
         engine::Debug::Log("[GameTelemetryController] Crash reporting disabled; log '" + message + "' not sent.");
 }
 
-void GameTelemetryController::CrashReportLogException(const std::string& message) {
+void GameTelemetryController::CrashReportLogException(const std::string& text) {
+    const std::string message = CustomLogger::Masked(text);
     if (crashReportingEnabled) {
         sdk::CrashReports::Current().LogException({message, {}});
         return;
@@ -47,7 +55,7 @@ void GameTelemetryController::SetCrashReportCustomKey(const std::string& key, co
         CustomLogger::Log("GameTelemetryController", "Crash reporting disabled; custom key '" + key + "' not set.");
         return;
     }
-    sdk::CrashReports::Current().SetCustomKey(key, value.value_or("null"));
+    sdk::CrashReports::Current().SetCustomKey(CustomLogger::Masked(key), CustomLogger::Masked(value.value_or("null")));
 }
 
 }  // namespace game
