@@ -87,15 +87,23 @@ void AdConsentManager::OnConsentFormDismissed(const std::optional<sdk::FormError
 void AdConsentManager::ApplyConsentToAdMediation() {
     const bool canRequestAds = sdk::ConsentInformation::Current().CanRequestAds();
     CustomLogger::Log(kCaller, "Applying consent to ad mediation: can request ads = " + logtext::Bool(canRequestAds));
-    sdk::AdMediation& ads = sdk::AdMediation::Current();
-    ads.SetHasUserConsent(canRequestAds);
-    ads.SetDoNotSell(!canRequestAds);
+    PassAnswerToAdMediation();
     if (AdMediationInitializer* initializer = AdMediationInitializer::Instance.get()) {
         initializer->InitializeAdMediation();
         CustomLogger::Log(kCaller, "Ad mediation start requested.");
     } else {
         CustomLogger::Log(kCaller, "AdMediationInitializer instance not found; ad mediation not started.");
     }
+}
+
+void AdConsentManager::PassAnswerToAdMediation() {
+    // Ads may be requested after a refusal too (less personal ones), so the consent flag follows
+    // the player's answer, never whether ads can be requested.
+    const bool agreed = sdk::ConsentInformation::Current().PersonalisedAdsAccepted();
+    CustomLogger::Log(kCaller, "Ad mediation user consent set to: " + logtext::Bool(agreed));
+    sdk::AdMediation& ads = sdk::AdMediation::Current();
+    ads.SetHasUserConsent(agreed);
+    ads.SetDoNotSell(!agreed);
 }
 
 void AdConsentManager::UpdatePrivacyButton() {
@@ -108,9 +116,14 @@ void AdConsentManager::UpdatePrivacyButton() {
 void AdConsentManager::ShowPrivacyOptionsForm() {
     CustomLogger::Log(kCaller, "Showing Privacy Options Form...");
     sdk::ConsentInformation::Current().ShowPrivacyOptionsForm(
-        sdk::ConsentInformation::Completion(this, [](const std::optional<sdk::FormError>& error) {
-            if (error) CustomLogger::Log(kCaller, "Error showing privacy options form: " + error->message);
-            else CustomLogger::Log(kCaller, "Privacy options form closed.");
+        sdk::ConsentInformation::Completion(this, [this](const std::optional<sdk::FormError>& error) {
+            if (error) {
+                CustomLogger::Log(kCaller, "Error showing privacy options form: " + error->message);
+                return;
+            }
+            CustomLogger::Log(kCaller, "Privacy options form closed.");
+            // The player may have changed the answer.
+            PassAnswerToAdMediation();
         }));
 }
 

@@ -30,14 +30,13 @@ public:
     void RequestConsent();
     void ShowPrivacyOptionsForm();
 
-    bool ConsentProcessed() const { return consentProcessed; }
-    bool TimeoutRunning() const { return timeoutCoroutine.IsRunning(); }
-
 private:
     engine::Routine ConsentTimeoutRoutine();
     void OnConsentInfoUpdated(const std::optional<sdk::FormError>& error);
     void OnConsentFormDismissed(const std::optional<sdk::FormError>& error);
     void ApplyConsentToAdMediation();
+    // The player's answer as ad mediation's consent and do-not-sell flags.
+    void PassAnswerToAdMediation();
     void UpdatePrivacyButton();
     void StopTimeout();
     // Lets the splash go on, once per request.

@@ -3,6 +3,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/platform/AppSettings.h"
 #include "game/core/CustomLogger.h"
+#include "game/core/ReleaseController.h"
 #include "sdk/consent/ConsentInformation.h"
 #include "sdk/mediation/AdMediation.h"
 
@@ -33,11 +34,15 @@ void AdMediationInitializer::InitializeAdMediation() {
     sdk::AdMediation& ads = sdk::AdMediation::Current();
     initializedToken = ads.onSdkInitialized().Subscribe(
         this, [] { CustomLogger::Log(kCaller, "Ad mediation SDK initialized."); });
-    ads.SetTestDeviceAdvertisingIdentifiers(
-        engine::AppSettings::Current().GetStringList("ads.testDeviceAdvertisingIds"));
-    const bool obtained = sdk::ConsentInformation::Current().GetConsentStatus() == sdk::ConsentStatus::Obtained;
-    ads.SetHasUserConsent(obtained);
-    ads.SetDoNotSell(!obtained);
+    // Test devices are for testing builds only: a release serves every device as a player's.
+    if (!ReleaseController::IsRelease())
+        ads.SetTestDeviceAdvertisingIdentifiers(
+            engine::AppSettings::Current().GetStringList("ads.testDeviceAdvertisingIds"));
+    // The player's own answer, not the consent status: a player who declined has an obtained
+    // status too.
+    const bool agreed = sdk::ConsentInformation::Current().PersonalisedAdsAccepted();
+    ads.SetHasUserConsent(agreed);
+    ads.SetDoNotSell(!agreed);
     ads.Initialize();
     CustomLogger::Log(kCaller, "Ad mediation SDK initialization requested.");
 }

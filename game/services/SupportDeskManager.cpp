@@ -4,8 +4,10 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine/core/Redact.h"
 #include "engine/platform/AppSettings.h"
 #include "game/core/CustomLogger.h"
+#include "game/core/ReleaseController.h"
 #include "game/progression/CloudSaveManager.h"
 #include "game/services/LogText.h"
 #include "sdk/supportdesk/SupportDesk.h"
@@ -44,8 +46,9 @@ void SupportDeskManager::Awake() {
         sdk::SupportDesk* desk = sdk::SupportDesk::Instance();
         if (!desk) throw std::runtime_error("the support desk SDK is not available");
         const engine::AppSettings& settings = engine::AppSettings::Current();
-        // The key goes to the SDK only; it is never logged.
-        const sdk::SupportDesk::ConfigMap config{{"enableLogging", true},
+        // The key goes to the SDK only; it is never logged. The SDK's own logging is for testing
+        // builds: a release keeps it quiet.
+        const sdk::SupportDesk::ConfigMap config{{"enableLogging", !ReleaseController::IsRelease()},
                                                  {"apiKey", settings.GetString("supportDesk.apiKey")}};
         CustomLogger::Log(kCaller, "Installing the support desk for Android...");
         desk->Install(settings.GetString("supportDesk.platformId"), settings.GetString("supportDesk.domain"), config);
@@ -75,9 +78,10 @@ engine::Routine SupportDeskManager::StartSupportDeskLogin() {
     const std::string id = Trimmed(cloud->UserId());
     const std::map<std::string, std::string> userData{{"userId", id}, {"userName", "Player_" + id}};
     std::string shown;
+    // The line names the values by their masks: both carry the user id.
     for (const auto& [key, value] : userData) {
         if (!shown.empty()) shown += ", ";
-        shown += "[" + key + ", " + value + "]";
+        shown += "[" + key + ", " + engine::MaskIdentifier(value) + "]";
     }
     CustomLogger::Log(kCaller, "Logging in to the support desk with user data: " + shown);
     sdk::SupportDesk* desk = sdk::SupportDesk::Instance();

@@ -26,6 +26,9 @@ public:
     // The status known so far (kept from earlier runs).
     virtual ConsentStatus GetConsentStatus() = 0;
     virtual bool CanRequestAds() = 0;
+    // Whether the player agreed in the last consent or privacy-options form. Ads may be requested
+    // after a refusal too, so only this tells a consenting player from a declining one.
+    virtual bool PersonalisedAdsAccepted() = 0;
     virtual PrivacyOptionsRequirementStatus GetPrivacyOptionsRequirementStatus() = 0;
     // Loads the consent form and shows it when consent is required; answers when the form was
     // closed or was not needed.

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/JsonText.h"
 #include "engine/storage/Files.h"
 #include "sdk/common/MainThread.h"
 
@@ -22,11 +23,15 @@ DesktopConsentInformation::Stored DesktopConsentInformation::Load() {
     Stored s;
     auto text = engine::Files::ReadAllText(engine::DataFolder::Combine(kFileName));
     if (!text) return s;
-    auto j = nlohmann::json::parse(*text, nullptr, false);
-    if (!j.is_object()) return s;
-    const int status = j.value("status", 0);
-    if (status >= 0 && status <= 3) s.status = static_cast<ConsentStatus>(status);
-    s.personalised = j.value("personalisedAds", false);
+    const auto j = engine::JsonText::Parse(*text);
+    if (!j || !j->is_object()) return s;
+    const auto status = j->find("status");
+    if (status == j->end()) return s;
+    const auto code = engine::JsonText::Integer(*status, 0, 3);
+    if (!code) return s;
+    s.status = static_cast<ConsentStatus>(*code);
+    const auto personalised = j->find("personalisedAds");
+    s.personalised = personalised != j->end() && personalised->is_boolean() && personalised->get<bool>();
     return s;
 }
 

@@ -9,7 +9,8 @@
 namespace sdk {
 
 // Consent on the desktop: asked once, like a player whose region requires it. The answer is kept
-// in "consent.json" in the data folder. The forms are drawn by whoever sets the form presenter
+// in "consent.json" in the data folder; a file that cannot be read, or a member of the wrong type,
+// counts as never asked. The forms are drawn by whoever sets the form presenter
 // (the game's interface); without one a form cannot be shown and fails.
 class DesktopConsentInformation : public ConsentInformation {
 public:
@@ -27,11 +28,9 @@ public:
     ConsentStatus GetConsentStatus() override;
     bool CanRequestAds() override;
     PrivacyOptionsRequirementStatus GetPrivacyOptionsRequirementStatus() override;
+    bool PersonalisedAdsAccepted() override;
     void LoadAndShowConsentFormIfRequired(Completion onDismissed) override;
     void ShowPrivacyOptionsForm(Completion onDismissed) override;
-
-    // Whether the player agreed to personalised ads in the last form.
-    bool PersonalisedAdsAccepted();
 
 private:
     struct Stored {

@@ -26,12 +26,15 @@ void FakeConsentInformation::LoadAndShowConsentFormIfRequired(Completion onDismi
     Answer(formAnswer, std::move(onDismissed), [this] {
         if (statusAfterForm) status = *statusAfterForm;
         if (canRequestAdsAfterForm) canRequestAds = *canRequestAdsAfterForm;
+        if (personalisedAfterForm) personalisedAdsAccepted = *personalisedAfterForm;
     });
 }
 
 void FakeConsentInformation::ShowPrivacyOptionsForm(Completion onDismissed) {
     ++privacyFormRequests;
-    Answer(privacyFormAnswer, std::move(onDismissed), nullptr);
+    Answer(privacyFormAnswer, std::move(onDismissed), [this] {
+        if (personalisedAfterPrivacyForm) personalisedAdsAccepted = *personalisedAfterPrivacyForm;
+    });
 }
 
 }  // namespace sdk

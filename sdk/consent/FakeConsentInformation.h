@@ -24,6 +24,10 @@ public:
     std::optional<ConsentStatus> statusAfterForm;
     std::optional<bool> canRequestAdsAfterForm;
     ScriptedAnswer privacyFormAnswer;
+    // The player's answer, and what a successful consent form or privacy-options form makes it.
+    bool personalisedAdsAccepted = false;
+    std::optional<bool> personalisedAfterForm;
+    std::optional<bool> personalisedAfterPrivacyForm;
 
     int updateRequests = 0;
     int formRequests = 0;
@@ -36,6 +40,7 @@ public:
         return status;
     }
     bool CanRequestAds() override { return canRequestAds; }
+    bool PersonalisedAdsAccepted() override { return personalisedAdsAccepted; }
     PrivacyOptionsRequirementStatus GetPrivacyOptionsRequirementStatus() override { return privacyOptionsStatus; }
     void LoadAndShowConsentFormIfRequired(Completion onDismissed) override;
     void ShowPrivacyOptionsForm(Completion onDismissed) override;

@@ -14,18 +14,33 @@ Query Query::OrderByChild(const std::string& child) const {
     return q;
 }
 
+Query Query::LimitToLast(int count) const {
+    Query q = *this;
+    q.limitToLast_ = count < 0 ? 0 : count;
+    return q;
+}
+
 Task<DataSnapshot> Query::GetValueAsync() const {
     RealtimeDatabase* db = Database();
     if (!db) return Task<DataSnapshot>::FromError(kGone);
     Task<DataSnapshot> out;
     const std::string key = path_.empty() ? std::string{} : path_.back();
-    db->Read(path_).ContinueWith([out, key, order = orderByChild_](const Task<nlohmann::json>& read) mutable {
-        if (read.IsFaulted()) {
-            out.SetError(read.Error());
-        } else {
-            out.SetResult(DataSnapshot(key, read.Result(), order));
-        }
-    });
+    db->Read(path_).ContinueWith(
+        [out, key, order = orderByChild_, limit = limitToLast_](const Task<nlohmann::json>& read) mutable {
+            if (read.IsFaulted()) {
+                out.SetError(read.Error());
+                return;
+            }
+            DataSnapshot all(key, read.Result(), order);
+            if (!limit || all.ChildrenCount() <= static_cast<std::size_t>(*limit)) {
+                out.SetResult(std::move(all));
+                return;
+            }
+            const std::vector<DataSnapshot> children = all.Children();
+            nlohmann::json kept = nlohmann::json::object();
+            for (auto it = children.end() - *limit; it != children.end(); ++it) kept[it->Key()] = it->Value();
+            out.SetResult(DataSnapshot(key, std::move(kept), order));
+        });
     return out;
 }
 

@@ -9,10 +9,13 @@
 
 namespace sdk {
 
-// A read of one place of the database, optionally ordered by a child's value.
+// A read of one place of the database, optionally ordered by a child's value and limited to the
+// last children in that order.
 class Query {
 public:
     Query OrderByChild(const std::string& child) const;
+    // Only the last `count` children (in the query's order) are read.
+    Query LimitToLast(int count) const;
     Task<DataSnapshot> GetValueAsync() const;
 
 protected:
@@ -22,6 +25,7 @@ protected:
     std::shared_ptr<RealtimeDatabase*> db_;
     RealtimeDatabase::Path path_;
     std::optional<std::string> orderByChild_;
+    std::optional<int> limitToLast_;
 };
 
 // One place of the database.

@@ -77,6 +77,36 @@ TEST_F(ConsentTest, DesktopAsksOnceAndKeepsTheAnswer) {
     EXPECT_EQ(nlohmann::json::parse(ReadFile(Desktop::kFileName))["status"], 3);
 }
 
+// A kept answer that cannot be read counts as never asked: the flow asks again rather than fail.
+TEST_F(ConsentTest, DesktopReadsABrokenOrWrongTypedFileAsNeverAsked) {
+    struct Case {
+        const char* text;
+        ConsentStatus status;
+        bool personalised;
+    };
+    const Case cases[] = {
+        {R"({"status": 3, "personalisedAds": true})", ConsentStatus::Obtained, true},
+        {R"({"status": "3", "personalisedAds": true})", ConsentStatus::Unknown, false},
+        {R"({"status": 3.5})", ConsentStatus::Unknown, false},
+        {R"({"status": 9})", ConsentStatus::Unknown, false},
+        {R"({"status": null})", ConsentStatus::Unknown, false},
+        {R"({"status": 3, "personalisedAds": "yes"})", ConsentStatus::Obtained, false},
+        {R"([3])", ConsentStatus::Unknown, false},
+        {R"({"status": 3)", ConsentStatus::Unknown, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteFile(Desktop::kFileName, c.text);
+        Desktop consent;
+        EXPECT_EQ(consent.GetConsentStatus(), c.status);
+        EXPECT_EQ(consent.PersonalisedAdsAccepted(), c.personalised);
+        // The update goes through and, for an unreadable answer, asks for the form again.
+        EXPECT_FALSE(Answer([&](auto cb) { consent.Update({}, cb); }));
+        EXPECT_EQ(consent.GetConsentStatus(),
+                  c.status == ConsentStatus::Unknown ? ConsentStatus::Required : ConsentStatus::Obtained);
+    }
+}
+
 TEST_F(ConsentTest, FakeAnswersLateFailsOrNeverAsScripted) {
     sdk::FakeConsentInformation fake;
     fake.updateAnswer = sdk::ScriptedAnswer::Success(5.0);

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/services/AdConsentManager.h"
 #include "game/services/AdMediationInitializer.h"
+#include "engine/storage/DataFolder.h"
 #include "game/ui/SplashSequence.h"
+#include "sdk/consent/DesktopConsentInformation.h"
 #include "tests/game/services/ServiceFakes.h"
 
 using namespace game;
@@ -21,70 +25,125 @@ protected:
         });
     }
     int TimeoutLines() const { return LineCount("Consent information update timed out after 4s \u2014 fallback triggered."); }
+    // How often the flow told the splash it may go on (these scenes hold no splash).
+    int SplashTold() const { return LineCount("SplashSequence not found; nothing waits for the consent flow."); }
 
     AdConsentManager* consent = nullptr;
     AdMediationInitializer* initializer = nullptr;
 };
 
 // Where the mediation start and its flags come from, by the consent status the service knew at
-// start; the request runs unless consent was already obtained (the splash skips it then).
-TEST_F(ConsentTest, StatusAtStartDecidesTheMediationStartAndItsFlags) {
+// start and the player's answer; the request runs unless consent was already obtained (the splash
+// skips it then). The consent flag follows the answer only: a declining player has an obtained
+// status and may still be shown (less personal) ads.
+TEST_F(ConsentTest, StatusAtStartAndTheAnswerDecideTheMediationStartAndItsFlags) {
     struct Case {
         const char* name;
         sdk::ConsentStatus atStart;
+        bool agreedBefore;  // the answer kept from an earlier launch
         bool requested;
+        std::optional<bool> answer;  // what the player answers in this launch's form
         bool canRequestAdsAfterForm;
         bool startsAtOnce;
-        bool consentFlag, doNotSellFlag;  // as the mediation service ends
+        bool consentFlag;  // as the mediation service ends; do-not-sell is its opposite
         bool mobileAdsStarted;
     };
     const Case cases[] = {
-        {"first launch, player accepts", sdk::ConsentStatus::Unknown, true, true, false, true, false, true},
-        {"first launch, player declines", sdk::ConsentStatus::Unknown, true, false, false, false, true, false},
-        {"obtained before", sdk::ConsentStatus::Obtained, false, true, true, true, false, false},
-        {"not required, ads allowed", sdk::ConsentStatus::NotRequired, true, true, true, true, false, true},
-        {"required, no ads yet", sdk::ConsentStatus::Required, true, false, true, false, true, false},
+        {"first launch, player agrees", sdk::ConsentStatus::Unknown, false, true, true, true, false, true, true},
+        {"first launch, player declines", sdk::ConsentStatus::Unknown, false, true, false, true, false, false, true},
+        {"agreed before", sdk::ConsentStatus::Obtained, true, false, std::nullopt, true, true, true, false},
+        {"declined before", sdk::ConsentStatus::Obtained, false, false, std::nullopt, true, true, false, false},
+        {"not required, ads allowed", sdk::ConsentStatus::NotRequired, false, true, std::nullopt, true, true, false, true},
+        {"required, no ads yet", sdk::ConsentStatus::Required, false, true, std::nullopt, false, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fakes.consent.status = c.atStart;
         fakes.consent.canRequestAds = c.atStart == sdk::ConsentStatus::Obtained;
-        // A first launch ends with the status the player's choice gives.
-        fakes.consent.statusAfterForm = c.atStart == sdk::ConsentStatus::Unknown
-                                            ? std::optional(c.canRequestAdsAfterForm ? sdk::ConsentStatus::Obtained
-                                                                                     : sdk::ConsentStatus::Required)
-                                            : std::nullopt;
+        fakes.consent.personalisedAdsAccepted = c.agreedBefore;
+        // A first launch ends obtained, whichever answer the player gives.
+        fakes.consent.statusAfterForm =
+            c.atStart == sdk::ConsentStatus::Unknown ? std::optional(sdk::ConsentStatus::Obtained) : std::nullopt;
         fakes.consent.canRequestAdsAfterForm = c.canRequestAdsAfterForm;
+        fakes.consent.personalisedAfterForm = c.answer;
         fakes.mediation.initializeCalls = 0;
         fakes.mobileAds.initializeCalls = 0;
         fakes.consent.updateRequests = 0;
         Build();
         EXPECT_EQ(fakes.mediation.initializeCalls, c.startsAtOnce ? 1 : 0);
         if (c.startsAtOnce) {
-            EXPECT_EQ(fakes.mediation.HasUserConsent(), c.atStart == sdk::ConsentStatus::Obtained);
-            EXPECT_EQ(fakes.mediation.TestDeviceAdvertisingIdentifiers(), std::vector<std::string>{"test-device-1"});
+            EXPECT_EQ(fakes.mediation.HasUserConsent(), c.agreedBefore);
         }
         if (c.requested) consent->RequestConsent();
         Run(0.5);
-        EXPECT_TRUE(initializer->IsInitialized());
         EXPECT_EQ(fakes.mediation.initializeCalls, 1) << "one start per process";
         EXPECT_EQ(fakes.mediation.HasUserConsent(), c.consentFlag);
-        EXPECT_EQ(fakes.mediation.IsDoNotSell(), c.doNotSellFlag);
+        EXPECT_EQ(fakes.mediation.IsDoNotSell(), !c.consentFlag);
         EXPECT_EQ(fakes.mobileAds.initializeCalls, c.mobileAdsStarted ? 1 : 0);
         EXPECT_EQ(fakes.consent.updateRequests > 0, c.requested);
     }
+}
+
+// The desktop consent form and privacy options as a player answers them: each answer reaches ad
+// mediation as its consent and do-not-sell flags, and the last one holds after a restart.
+TEST_F(ConsentTest, AgreeDeclineAndPrivacyOptionsFlipTheFlagsAdMediationReceives) {
+    sdk::DesktopConsentInformation desktop;
+    sdk::ScopedService<sdk::ConsentInformation> desktopSlot(desktop);
+    using Choice = sdk::DesktopConsentInformation::Choice;
+    Choice next = Choice::Dismiss;
+    sdk::DesktopConsentInformation::SetFormPresenter([&](auto, std::function<void(Choice)> done) { done(next); });
+    struct Step {
+        const char* name;
+        Choice choice;
+        bool privacyOptions;  // false: the first launch's consent form
+        bool consentFlag;
+    };
+    const std::vector<std::vector<Step>> plays = {
+        {{"agree", Choice::Accept, false, true},
+         {"privacy options: decline", Choice::Decline, true, false},
+         {"privacy options: agree again", Choice::Accept, true, true},
+         {"privacy options: closed", Choice::Dismiss, true, true}},
+        {{"decline", Choice::Decline, false, false},
+         {"privacy options: agree", Choice::Accept, true, true},
+         {"privacy options: decline again", Choice::Decline, true, false}},
+    };
+    for (const auto& play : plays) {
+        std::filesystem::remove(engine::DataFolder::Combine(sdk::DesktopConsentInformation::kFileName));
+        Build();
+        for (const Step& step : play) {
+            SCOPED_TRACE(step.name);
+            next = step.choice;
+            fakes.mediation.consentCalls.clear();
+            fakes.mediation.doNotSellCalls.clear();
+            if (step.privacyOptions) consent->ShowPrivacyOptionsForm();
+            else consent->RequestConsent();
+            Run(0.2);
+            ASSERT_FALSE(fakes.mediation.consentCalls.empty()) << "the flags are passed on";
+            EXPECT_EQ(fakes.mediation.consentCalls.back(), step.consentFlag);
+            EXPECT_EQ(fakes.mediation.doNotSellCalls.back(), !step.consentFlag);
+            EXPECT_EQ(fakes.mediation.HasUserConsent(), step.consentFlag);
+            EXPECT_EQ(fakes.mediation.IsDoNotSell(), !step.consentFlag);
+        }
+        // The next launch starts mediation at once with the kept answer.
+        fakes.mediation.consentCalls.clear();
+        Build();
+        ASSERT_EQ(fakes.mediation.consentCalls.size(), 1u);
+        EXPECT_EQ(fakes.mediation.consentCalls[0], play.back().consentFlag);
+        EXPECT_EQ(fakes.mediation.IsDoNotSell(), !play.back().consentFlag);
+    }
+    sdk::DesktopConsentInformation::SetFormPresenter(nullptr);
 }
 
 TEST_F(ConsentTest, AnswerWithinTheTimeoutCancelsIt) {
     fakes.consent.updateAnswer = sdk::ScriptedAnswer::Success(1.0);
     Build();
     consent->RequestConsent();
-    EXPECT_TRUE(consent->TimeoutRunning());
-    EXPECT_FALSE(consent->ConsentProcessed());
-    Run(1.1);
-    EXPECT_TRUE(consent->ConsentProcessed());
-    EXPECT_FALSE(consent->TimeoutRunning());
+    Run(0.9);
+    EXPECT_EQ(SplashTold(), 0);
+    Run(0.2);
+    EXPECT_EQ(SplashTold(), 1);
     Run(4.0);
+    EXPECT_EQ(SplashTold(), 1);
     EXPECT_EQ(LineCount("Consent update timeout cancelled."), 1);
     EXPECT_EQ(TimeoutLines(), 0);
     const std::vector<std::string> expected{
@@ -103,12 +162,13 @@ TEST_F(ConsentTest, LateAnswerRunsItsStepsAfterTheFallback) {
     fakes.consent.updateAnswer = sdk::ScriptedAnswer::Success(5.0);
     fakes.consent.statusAfterForm = sdk::ConsentStatus::Obtained;
     fakes.consent.canRequestAdsAfterForm = true;
+    fakes.consent.personalisedAfterForm = true;
     Build();
     consent->RequestConsent();
     Run(3.9);
-    EXPECT_FALSE(consent->ConsentProcessed());
+    EXPECT_EQ(SplashTold(), 0);
     Run(0.2);
-    EXPECT_TRUE(consent->ConsentProcessed()) << "the fallback lets the splash go on at 4 s";
+    EXPECT_EQ(SplashTold(), 1) << "the fallback lets the splash go on at 4 s";
     EXPECT_EQ(TimeoutLines(), 1);
     EXPECT_EQ(fakes.consent.formRequests, 0);
     Run(1.2);
@@ -117,6 +177,7 @@ TEST_F(ConsentTest, LateAnswerRunsItsStepsAfterTheFallback) {
     EXPECT_EQ(fakes.mobileAds.initializeCalls, 1);
     EXPECT_EQ(LineCount("Consent update timeout cancelled."), 0);
     EXPECT_EQ(TimeoutLines(), 1);
+    EXPECT_EQ(SplashTold(), 1) << "not told a second time";
 }
 
 TEST_F(ConsentTest, ErrorsLetTheSplashGoOnAndPassNothing) {
@@ -141,8 +202,7 @@ TEST_F(ConsentTest, ErrorsLetTheSplashGoOnAndPassNothing) {
         Build();
         consent->RequestConsent();
         Run(0.2);
-        EXPECT_TRUE(consent->ConsentProcessed());
-        EXPECT_FALSE(consent->TimeoutRunning());
+        EXPECT_EQ(SplashTold(), 1);
         EXPECT_EQ(LineCount(c.line), 1);
         EXPECT_TRUE(fakes.mediation.consentCalls.empty());
         EXPECT_EQ(fakes.mobileAds.initializeCalls, 0);
@@ -193,15 +253,16 @@ TEST_F(ConsentTest, SecondRequestRearmsTheTimeout) {
     consent->RequestConsent();
     Run(3.0);
     EXPECT_EQ(TimeoutLines(), 0) << "the first time-out was stopped";
-    EXPECT_FALSE(consent->ConsentProcessed());
+    EXPECT_EQ(SplashTold(), 0);
     Run(1.1);
     EXPECT_EQ(TimeoutLines(), 1);
-    EXPECT_TRUE(consent->ConsentProcessed());
+    EXPECT_EQ(SplashTold(), 1);
     EXPECT_EQ(fakes.consent.updateRequests, 2);
 }
 
 TEST_F(ConsentTest, WithoutAnInitializerTheFlagsAreStillSet) {
     fakes.consent.canRequestAds = true;
+    fakes.consent.personalisedAdsAccepted = true;
     Build(false);
     consent->RequestConsent();
     Run(0.2);

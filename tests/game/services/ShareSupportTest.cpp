@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/ReleaseController.h"
 #include "game/progression/CloudSaveManager.h"
+#include "game/services/AdMediationInitializer.h"
 #include "game/services/GameTelemetryController.h"
 #include "game/services/LeaderboardManager.h"
 #include "game/services/RemoteConfigManager.h"
@@ -118,10 +122,33 @@ TEST_F(SupportDeskTest, InstallsThenLogsInOneSecondLaterUnderTheCloudUserId) {
     ASSERT_EQ(id.size(), 8u);
     const std::map<std::string, std::string> expectedUser{{"userId", id}, {"userName", "Player_" + id}};
     EXPECT_EQ(fakes.supportDesk.logins[0], expectedUser);
-    EXPECT_EQ(LineCount("[userId, " + id + "], [userName, Player_" + id + "]"), 1);
+    // The login line names both values by their masks.
+    EXPECT_EQ(LineCount("[userId, ***(8)], [userName, Play***(15)]"), 1);
     EXPECT_EQ(LineCount("True"), 1);
-    for (const auto& l : log.lines)
+    for (const auto& l : log.lines) {
         EXPECT_EQ(l.text.find("0123456789abcdef0123456789abcdef"), std::string::npos) << "the key is never logged";
+        EXPECT_EQ(l.text.find(id), std::string::npos) << "nor the user id: " << l.text;
+    }
+}
+
+// The support desk's own logging and ad mediation's test devices belong to testing builds.
+TEST_F(SupportDeskTest, SdkLoggingAndTestDevicesOnlyOutsideRelease) {
+    for (bool release : {false, true}) {
+        SCOPED_TRACE(release ? "release" : "testing");
+        fakes.supportDesk.installations.clear();
+        fakes.mediation.SetTestDeviceAdvertisingIdentifiers({});
+        AdMediationInitializer* mediation = nullptr;
+        Load([&](engine::Scene& s) {
+            s.CreateGameObject("Release")->AddComponent<ReleaseController>()->isRelease = release;
+            s.CreateGameObject("SupportDeskManager")->AddComponent<SupportDeskManager>();
+            mediation = s.CreateGameObject("AdMediationInitializer")->AddComponent<AdMediationInitializer>();
+        });
+        mediation->InitializeAdMediation();
+        ASSERT_EQ(fakes.supportDesk.installations.size(), 1u);
+        EXPECT_EQ(std::get<bool>(fakes.supportDesk.installations[0].config.at("enableLogging")), !release);
+        EXPECT_EQ(fakes.mediation.TestDeviceAdvertisingIdentifiers(),
+                  release ? std::vector<std::string>{} : std::vector<std::string>{"test-device-1"});
+    }
 }
 
 TEST_F(SupportDeskTest, FailedInstallIsLoggedAndNoLoginFollows) {
@@ -181,6 +208,64 @@ TEST_F(LeaderboardTest, SubmittedScoresComeBackHighestFirst) {
     board->GetLeaderboard();
     Run(0.1);
     EXPECT_EQ(LineCount("Error retrieving leaderboard: permission denied"), 1);
+}
+
+// What others wrote is read back one entry at a time: entries that are not a plain name and a
+// whole score from 0 to the 32-bit limit are passed over, the rest come back highest first.
+TEST_F(LeaderboardTest, BadEntriesAreSkippedOneByOneAndTheGoodOnesComeBackInScoreOrder) {
+    Build();
+    fakes.database.Tree() = {{"leaderboard", {
+        {"-a1", {{"playerName", "Ann"}, {"score", 5}}},
+        {"-a2", {{"playerName", 7}, {"score", 50}}},                       // wrong type of name
+        {"-a3", {{"playerName", "Wrong"}, {"score", "60"}}},               // wrong type of score
+        {"-a4", {{"playerName", "Bo"}, {"score", 12}}},
+        {"-a5", {{"playerName", "Huge"}, {"score", 1e20}}},
+        {"-a6", {{"playerName", "Minus"}, {"score", -3}}},
+        {"-a7", {{"playerName", ""}, {"score", 40}}},
+        {"-a8", {{"playerName", std::string(200, 'x')}, {"score", 45}}},
+        {"-a9", {{"playerName", "<b>Cy</b>"}, {"score", 7}}},              // markup stays plain text
+        {"-b1", {{"playerName", "Half"}, {"score", 2.5}}},
+        {"-b2", "not an entry"},
+        {"-b3", {{"playerName", "Two\nLines"}, {"score", 30}}},
+        {"-b4", {{"score", 70}}},
+        {"-b5", {{"playerName", "Zo\u00eb"}, {"score", 3.0}}},
+    }}};
+    board->GetLeaderboard();
+    Run(0.1);
+    EXPECT_EQ(Lines("LeaderboardManager"),
+              (std::vector<std::string>{"Skipped 10 malformed leaderboard entries.", "Player: Bo Score: 12",
+                                        "Player: <b>Cy</b> Score: 7", "Player: Ann Score: 5",
+                                        "Player: Zo\u00eb Score: 3"}));
+}
+
+TEST_F(LeaderboardTest, ReadsTheHundredBestAndSubmitsOnlyCheckedEntries) {
+    Build();
+    nlohmann::json entries = nlohmann::json::object();
+    for (int i = 0; i < 150; ++i) {
+        char key[8];
+        std::snprintf(key, sizeof key, "-k%03d", i);
+        entries[key] = {{"playerName", "P" + std::to_string(i)}, {"score", i}};
+    }
+    fakes.database.Tree() = {{"leaderboard", entries}};
+    board->GetLeaderboard();
+    Run(0.1);
+    const auto lines = Lines("LeaderboardManager");
+    ASSERT_EQ(lines.size(), 100u);
+    EXPECT_EQ(lines.front(), "Player: P149 Score: 149");
+    EXPECT_EQ(lines.back(), "Player: P50 Score: 50");
+
+    fakes.database.Tree() = nullptr;
+    log.lines.clear();
+    for (const auto& [name, score] : std::vector<std::pair<std::string, int>>{
+             {"", 1}, {std::string(25, 'n'), 1}, {"Tab\tName", 1}, {"Bo", -1}, {std::string("\xff"), 1}})
+        board->SubmitScore(name, score);
+    board->SubmitScore(std::string(24, 'n'), 0);
+    board->SubmitScore("Zo\u00eb", 2147483647);
+    Run(0.1);
+    ASSERT_EQ(fakes.database.writes.size(), 2u);
+    EXPECT_EQ(fakes.database.writes[0].value, nlohmann::json({{"playerName", std::string(24, 'n')}, {"score", 0}}));
+    EXPECT_EQ(fakes.database.writes[1].value, nlohmann::json({{"playerName", "Zo\u00eb"}, {"score", 2147483647}}));
+    EXPECT_EQ(LineCount("Score not submitted: "), 5);
 }
 
 }  // namespace
