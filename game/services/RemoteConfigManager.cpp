@@ -23,6 +23,14 @@ int TruncatedInt(double value, const char* key) {
         throw std::out_of_range(std::string("The value of '") + key + "' is not a 32-bit whole number.");
     return static_cast<int>(t);
 }
+
+// A pause between ads in seconds: finite (as the float it is kept in) and not negative, else it
+// fails like the counts do.
+double PauseSeconds(double value, const char* key) {
+    if (!std::isfinite(value) || value < 0.0 || value > static_cast<double>(std::numeric_limits<float>::max()))
+        throw std::out_of_range(std::string("The value of '") + key + "' is not a pause of 0 seconds or more.");
+    return value;
+}
 }  // namespace
 
 void RemoteConfigManager::Awake() {
@@ -57,7 +65,7 @@ engine::Routine RemoteConfigManager::FetchRoutine(sdk::Task<sdk::Unit> done) {
     if (!failed) {
         try {
             CustomLogger::Log(kCaller, "Remote Config fetched and activated.");
-            const double minNoAdTime = config.GetValue(MinNoAdTimeKey).DoubleValue();
+            const double minNoAdTime = PauseSeconds(config.GetValue(MinNoAdTimeKey).DoubleValue(), MinNoAdTimeKey);
             CustomLogger::Log(kCaller, "Fetched minNoAdTime: " + logtext::Number(minNoAdTime));
             ratingPrompt1 = TruncatedInt(config.GetValue(RatingPrompt1Key).DoubleValue(), RatingPrompt1Key);
             ratingPrompt2 = TruncatedInt(config.GetValue(RatingPrompt2Key).DoubleValue(), RatingPrompt2Key);

@@ -75,6 +75,11 @@ TEST_F(RemoteConfigTest, FetchOutcomes) {
         {"pause not a number", {{"min_no_ad_time", "half a minute"}, {"rating_prompt_1", "2"}},
          false, false, {4, 5, 10}, "", 30.0f, true},
         {"threshold beyond 32 bits", {{"rating_prompt_3", "1e20"}}, false, false, {1, 5, 10}, "", 30.0f, true},
+        // A pause must be a finite number of seconds, at least 0: anything else keeps every default.
+        {"negative pause", {{"min_no_ad_time", "-5"}, {"rating_prompt_1", "2"}}, false, false, {4, 5, 10}, "", 30.0f, true},
+        {"pause not finite", {{"min_no_ad_time", "inf"}}, false, false, {4, 5, 10}, "", 30.0f, true},
+        {"pause beyond a float", {{"min_no_ad_time", "1e39"}}, false, false, {4, 5, 10}, "", 30.0f, true},
+        {"pause nan", {{"min_no_ad_time", "nan"}}, false, false, {4, 5, 10}, "", 30.0f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
