@@ -50,6 +50,14 @@ std::vector<std::string> SplitCSVLine(std::string_view line) {
     return cells;
 }
 
+std::optional<std::pair<std::string, std::string>> KeyedRow(std::string_view line, std::size_t column) {
+    const std::vector<std::string> cells = SplitCSVLine(line);
+    if (cells.size() <= column) return std::nullopt;
+    std::string key = TrimText(cells[0]);
+    if (key.empty()) return std::nullopt;
+    return std::make_pair(std::move(key), TrimText(cells[column]));
+}
+
 std::vector<std::string> SplitText(std::string_view text, std::string_view separators, bool keepEmpty) {
     std::vector<std::string> out;
     std::size_t start = 0;

@@ -128,9 +128,7 @@ void LocalizationManager::ParseCSV(const std::string& csvText) {
     }
     const std::size_t column = *ColumnOf(header, currentLanguage);
     for (std::size_t l = 1; l < lines.size(); ++l) {
-        const std::vector<std::string> cells = SplitCSVLine(lines[l]);
-        if (cells.size() <= column) continue;
-        localizedText.emplace(TrimText(cells[0]), TrimText(cells[column]));
+        if (auto row = KeyedRow(lines[l], column)) localizedText.emplace(std::move(row->first), std::move(row->second));
     }
 }
 
@@ -148,8 +146,7 @@ std::string LocalizationManager::GetLocalizedValue(const std::string& key, const
     if (!column) return key;
     // Cells by the table's own splitter, so quoted texts with commas come back whole.
     for (const std::string& line : SplitText(*csvRawData, "\n", true)) {
-        const std::vector<std::string> cells = SplitCSVLine(line);
-        if (!cells.empty() && TrimText(cells[0]) == key && cells.size() > *column) return TrimText(cells[*column]);
+        if (auto row = KeyedRow(line, *column); row && row->first == key) return row->second;
     }
     return key;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/localization/CsvText.h"
@@ -29,6 +31,27 @@ TEST(CsvSplitTest, CellsOfQuotedPlainAndEmptyCells) {
         {"ключ,\"Привет, мир\",مرحبا", {"ключ", "Привет, мир", "مرحبا"}},
     };
     for (const auto& c : cases) EXPECT_EQ(game::SplitCSVLine(c.line), c.cells) << c.line;
+}
+
+// A table row gives its key and one column's text, both trimmed; a row without a key or without
+// that column gives nothing. The leading empty cell keeps later texts in their columns.
+TEST(CsvSplitTest, KeyedRows) {
+    using Row = std::optional<std::pair<std::string, std::string>>;
+    struct Case {
+        std::string line;
+        std::size_t column;
+        Row row;
+    };
+    const Case cases[] = {
+        {" Play , Spielen \r", 1, Row(std::in_place, "Play", "Spielen")},
+        {R"(Hi,"Hallo, du",x)", 1, Row(std::in_place, "Hi", "Hallo, du")},
+        {"Play,Spielen", 2, std::nullopt},
+        {",a,b", 2, std::nullopt},
+        {" \t,a,b", 1, std::nullopt},
+        {R"("",a)", 1, std::nullopt},
+        {"Key,", 1, Row(std::in_place, "Key", "")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(game::KeyedRow(c.line, c.column), c.row) << c.line;
 }
 
 TEST(CsvSplitTest, BrokenTextGivesNoCellsRatherThanAnError) {

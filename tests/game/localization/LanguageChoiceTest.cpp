@@ -56,6 +56,8 @@ TEST_F(LanguageChoiceTest, TableTextsOfTheCurrentLanguageWithKeysForMissingEntri
                "\r\n"
                "Play,Again,Nochmal,x,Encore\n"  // a repeated key keeps its first text
                "Short,Short,Kurz\n"             // too few cells for the French column
+               ",Orphan,Waise,x,Orphelin\n"      // no key: adds nothing
+               "  ,Blank,Leer,x,Vide\n"
                "  Spaced  ,  Spaced  ,x,y,  Espacé  \n");
     WriteSavedLanguage("fr");
     Load(true);
@@ -65,6 +67,8 @@ TEST_F(LanguageChoiceTest, TableTextsOfTheCurrentLanguageWithKeysForMissingEntri
     EXPECT_EQ(localization->GetLocalizedValue("Play"), "Jouer");
     EXPECT_EQ(localization->GetLocalizedValue("Spaced"), "Espacé");
     EXPECT_EQ(localization->GetLocalizedValue("Short"), "Short");
+    EXPECT_EQ(localization->GetLocalizedValue(""), "") << "rows without a key add nothing";
+    EXPECT_EQ(localization->GetLocalizedValue("", "de"), "");
     EXPECT_EQ(localization->GetLocalizedValue("NoSuchKey"), "NoSuchKey");
     EXPECT_TRUE(log.Contains("[LocalizationManager] Loaded localization data from fallback file."));
 }
