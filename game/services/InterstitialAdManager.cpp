@@ -113,7 +113,6 @@ void InterstitialAdManager::SaveLastAdShownTime() {
 }
 
 bool InterstitialAdManager::IsReady() const {
-    if (provider) return provider->IsInterstitialReady();
     return sdk::AdMediation::Current().IsInterstitialReady(interstitialAdUnitId);
 }
 
@@ -129,12 +128,6 @@ void InterstitialAdManager::LoadInterstitial() {
     isAdLoading = true;
     CustomLogger::Log(kCaller, "Loading interstitial ad...");
     Send("load_ad");
-    if (provider) {
-        provider->LoadInterstitial();
-        // A scripted network answers at once or not at all.
-        if (provider->IsInterstitialReady()) isAdLoading = false;
-        return;
-    }
     sdk::AdMediation::Current().LoadInterstitial(interstitialAdUnitId);
 }
 
@@ -143,8 +136,7 @@ void InterstitialAdManager::TryShowInterstitial() {
     const float seconds = GetSecondsSinceLastAd();
     if (seconds >= minNoAdTime) {
         if (ready) {
-            if (provider) provider->ShowInterstitial();
-            else sdk::AdMediation::Current().ShowInterstitial(interstitialAdUnitId);
+            sdk::AdMediation::Current().ShowInterstitial(interstitialAdUnitId);
             lastAdShownUnixTime = GetCurrentUnixTimestamp();
             SaveLastAdShownTime();
             CustomLogger::Log(kCaller, "Showing interstitial ad...");
@@ -162,10 +154,6 @@ void InterstitialAdManager::TryShowInterstitial() {
     OnAdClosed.Raise();
     if (!ready) LoadInterstitial();
 }
-
-void InterstitialAdManager::OnInterstitialHidden() { OnHidden(interstitialAdUnitId); }
-
-void InterstitialAdManager::OnInterstitialDisplayFailed() { OnDisplayFailed(interstitialAdUnitId, "scripted failure"); }
 
 void InterstitialAdManager::OnLoaded(const std::string& unit) {
     CustomLogger::Log(kCaller, "Interstitial ad loaded for " + unit);

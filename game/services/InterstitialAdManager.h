@@ -1,12 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "game/services/InterstitialAdProvider.h"
 
 namespace sdk {
 struct AdInfo;
@@ -24,10 +22,6 @@ public:
     static inline engine::Ref<InterstitialAdManager> Instance;
     static constexpr const char* LastAdTimeKey = "LastAdUnixTime";
 
-    // A scripted ad network in place of the mediation service (the run's tests). Without one the
-    // mediation service serves the unit.
-    static inline std::shared_ptr<InterstitialAdProvider> provider;
-
     engine::Event<> OnAdClosed;
     std::string interstitialAdUnitId;
     float minNoAdTime = 30.0f;
@@ -42,11 +36,6 @@ public:
 
     void LoadInterstitial();
     void TryShowInterstitial();
-    bool IsAdLoading() const { return isAdLoading; }
-
-    // What a scripted network reports back for the unit.
-    void OnInterstitialHidden();
-    void OnInterstitialDisplayFailed();
 
 private:
     std::int64_t GetCurrentUnixTimestamp() const;

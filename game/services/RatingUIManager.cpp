@@ -1,7 +1,6 @@
 #include "game/services/RatingUIManager.h"
 
 #include "engine/core/Singleton.h"
-#include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -40,7 +39,6 @@ void Pause(bool paused) {
 void RatingUIManager::Awake() { engine::ClaimSingletonIfEmpty(Instance, this); }
 
 void RatingUIManager::CheckAndShowRatingPopup() {
-    ++popupRequests;
     SaveManager* save = SaveManager::Instance.get();
     if (save && save->currentSaveData.settings.hasGivenRating) {
         CustomLogger::Log(kCaller, "User has already rated. Skipping rating popup.");
@@ -75,10 +73,12 @@ void RatingUIManager::WireButtons() {
         if (w.button) w.button->onClick.RemoveListener(w.token);
     wiring.clear();
     engine::Ref<RatingUIManager> self(this);
-    for (const engine::Ref<engine::Image>& star : stars) {
-        if (!star) continue;
-        const int rating = star->transform()->GetSiblingIndex() + 1;
-        Listen(star->GetComponent<engine::Button>(), [self, rating] { if (self) self->RateApp(rating); });
+    // A star's rating is its place in `stars`, the same index that RateApp fills by, so the
+    // stars shown filled are always the ones up to the tapped one.
+    for (std::size_t i = 0; i < stars.size(); ++i) {
+        if (!stars[i]) continue;
+        const int rating = static_cast<int>(i) + 1;
+        Listen(stars[i]->GetComponent<engine::Button>(), [self, rating] { if (self) self->RateApp(rating); });
     }
     Listen(continueButton.get(), [self] { if (self) self->OnContinue(); });
     Listen(submitButton.get(), [self] { if (self) self->OnSubmit(); });

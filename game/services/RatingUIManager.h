@@ -38,16 +38,11 @@ public:
     std::shared_ptr<engine::Sprite> filledStar;
     float fadeDuration = 0.2f;
 
-    // How many times the run asked for the popup (the run's tests count them).
-    int popupRequests = 0;
-
     void Awake() override;
 
     void CheckAndShowRatingPopup();
     void RateApp(int rating);
     void OpenStore();
-
-    int SelectedRating() const { return selectedRating; }
 
 private:
     void OnContinue();

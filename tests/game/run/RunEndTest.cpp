@@ -22,6 +22,8 @@
 #include "game/services/RemoteConfigManager.h"
 #include "game/ui/PauseMenuManager.h"
 #include "game/ui/VibrationManager.h"
+#include "sdk/common/ScopedService.h"
+#include "sdk/mediation/FakeAdMediation.h"
 #include "tests/game/run/RunTestScene.h"
 #include "tests/support/LogCapture.h"
 
@@ -146,18 +148,14 @@ TEST(RunEndTest, EndScreenTable) {
     }
 }
 
-// A scripted ad network: ready or not, and the test decides when the ad closes or fails.
-struct ScriptedAds : InterstitialAdProvider {
-    bool ready = false;
-    int shows = 0, loads = 0;
-    bool IsInterstitialReady() override { return ready; }
-    void LoadInterstitial() override { ++loads; }
-    void ShowInterstitial() override { ++shows; }
-};
-
-struct AdsInPlace {
-    explicit AdsInPlace(std::shared_ptr<ScriptedAds> a) { InterstitialAdManager::provider = std::move(a); }
-    ~AdsInPlace() { InterstitialAdManager::provider.reset(); }
+// The ad network for the run's tests: the sdk's fake mediation, in place while it lives.
+struct FakeAds {
+    sdk::FakeAdMediation mediation;
+    sdk::ScopedService<sdk::AdMediation> slot{mediation};
+    // The unit the scene's manager asks for.
+    static const std::string& Unit() { return InterstitialAdManager::Instance->interstitialAdUnitId; }
+    std::size_t shows() const { return mediation.showRequests.size(); }
+    std::size_t loads() const { return mediation.loadRequests.size(); }
 };
 
 // Runs to the end screen and clicks play-again; returns the scaled time of the click.
@@ -230,8 +228,7 @@ TEST(PlayAgainTest, RatingOrAdTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto ads = std::make_shared<ScriptedAds>();
-        AdsInPlace inPlace(ads);
+        FakeAds ads;
         RunTestScene s;
         SaveManager& save = *SaveManager::Instance;
         save.currentSaveData.userRatedGame = c.rated;
@@ -242,40 +239,47 @@ TEST(PlayAgainTest, RatingOrAdTable) {
         RemoteConfigManager::Instance->ratingPrompt3 = c.prompts[2];
         InterstitialAdManager& manager = *InterstitialAdManager::Instance;
         manager.minNoAdTime = 0.0f;
-        ads->ready = c.ad == Ad::ShownThenClosed || c.ad == Ad::ShowFails;
+        if (c.ad == Ad::ShownThenClosed || c.ad == Ad::ShowFails) ads.mediation.readyUnits.insert(FakeAds::Unit());
+        if (c.ad == Ad::ShowFails) ads.mediation.showAnswer = sdk::ScriptedAnswer::Failure("no fill");
+        if (c.ad == Ad::NotReady) {
+            // No fill in time: the ad the start loaded is gone and no new one comes.
+            ads.mediation.readyUnits.clear();
+            ads.mediation.loadAnswer = sdk::ScriptedAnswer::Never();
+        }
+        const std::string unit = FakeAds::Unit();
         if (c.ad == Ad::NoManager) engine::Destroy(manager.gameObject());
 
-        const int loadsAtStart = ads->loads;  // the first load when the ad service came up
+        const std::size_t loadsAtStart = ads.loads();  // the first load when the ad service came up
         const double p0 = EndAndPlayAgain(s);
         s.RunUntil(p0, 1.1);
-        const int popups = RatingUIManager::Instance->popupRequests;
-        EXPECT_EQ(popups, c.expectRating ? 1 : 0);
+        EXPECT_EQ(s.Shown("RatingPopup"), c.expectRating);
         EXPECT_EQ(s.EventCount("interstitial_skipped_rating"), c.expectRating ? 1 : 0);
         if (c.expectRating) {
             EXPECT_TRUE(s.Shown("StartButton")) << "the rating branch brings the start button back at once";
             EXPECT_TRUE(save.HasSeenRatingPrompt(c.hatches));
             s.RunUntil(p0, 2.5);
-            EXPECT_EQ(ads->shows, 0);
-            EXPECT_EQ(ads->loads, loadsAtStart) << "no interstitial is loaded";
+            EXPECT_EQ(ads.shows(), 0u);
+            EXPECT_EQ(ads.loads(), loadsAtStart) << "no interstitial is loaded";
             continue;
         }
         EXPECT_FALSE(s.Shown("StartButton")) << "the ad step comes first";
         s.RunUntil(p0, 2.1);
         switch (c.ad) {
             case Ad::ShownThenClosed:
-                EXPECT_EQ(ads->shows, 1);
-                EXPECT_FALSE(s.Shown("StartButton")) << "waits for the ad to close";
+                EXPECT_EQ(ads.shows(), 1u);
                 s.Run(0.5);
-                manager.OnInterstitialHidden();
+                EXPECT_TRUE(ads.mediation.IsShowing(unit));
+                EXPECT_FALSE(s.Shown("StartButton")) << "waits for the ad to close";
+                ads.mediation.CloseInterstitial(unit);
                 break;
             case Ad::ShowFails:
-                EXPECT_EQ(ads->shows, 1);
-                manager.OnInterstitialDisplayFailed();
+                EXPECT_EQ(ads.shows(), 1u);
                 break;
             default:
-                EXPECT_EQ(ads->shows, 0);
+                EXPECT_EQ(ads.shows(), 0u);
                 break;
         }
+        s.Frame();
         s.Frame();
         EXPECT_TRUE(s.Shown("StartButton"));
         EXPECT_EQ(PauseMenuManager::Instance->currentState, PauseMenuManager::PauseMenuState::MainMenu);
@@ -296,16 +300,20 @@ TEST(PlayAgainTest, RatingPromptOncePerCount) {
     RemoteConfigManager::Instance->ratingPrompt2 = 5;
     double p0 = EndAndPlayAgain(s);
     s.RunUntil(p0, 2.2);
-    EXPECT_EQ(RatingUIManager::Instance->popupRequests, 1);
+    ASSERT_TRUE(s.Shown("RatingPopup"));
     // The popup pauses the game until the player answers it.
-    RatingUIManager::Instance->RateApp(4);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    s.Run(0.3);
+    s.ButtonNamed("RatingStar4")->Press();
     engine::Button* cont = s.ButtonNamed("RatingContinueButton");
     ASSERT_NE(cont, nullptr);
     cont->Press();
     s.Run(0.5);
+    EXPECT_FALSE(s.Shown("RatingPopup"));
     p0 = EndAndPlayAgain(s);
     s.RunUntil(p0, 2.2);
-    EXPECT_EQ(RatingUIManager::Instance->popupRequests, 1);
+    EXPECT_FALSE(s.Shown("RatingPopup")) << "asked once for this count";
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_TRUE(s.Shown("StartButton"));
     EXPECT_EQ(s.EventCount("game_started"), 2);
     EXPECT_EQ(s.EventCount("game_ended"), 2);

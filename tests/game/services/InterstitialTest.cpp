@@ -134,9 +134,7 @@ TEST_F(InterstitialTest, OneLoadAtATimeAndNoneWhileReady) {
     ads->LoadInterstitial();
     EXPECT_EQ(fakes.EventCount("load_ad"), 1);
     EXPECT_EQ(LineCount("Interstitial ad is already loading."), 1);
-    EXPECT_TRUE(ads->IsAdLoading());
     Run(0.6);
-    EXPECT_FALSE(ads->IsAdLoading());
     EXPECT_EQ(LineCount("Interstitial ad loaded for test-interstitial"), 1);
     ads->LoadInterstitial();
     EXPECT_EQ(LineCount("Interstitial ad is already loaded."), 1);
@@ -147,7 +145,6 @@ TEST_F(InterstitialTest, OneLoadAtATimeAndNoneWhileReady) {
     fakes.mediation.loadAnswer = sdk::ScriptedAnswer::Failure("no fill", 204);
     ads->LoadInterstitial();
     Frame();
-    EXPECT_FALSE(ads->IsAdLoading());
     EXPECT_EQ(LineCount("Interstitial ad failed to load for test-interstitial with error: Code: 204, Message: no fill"), 1);
     ads->LoadInterstitial();
     EXPECT_EQ(fakes.mediation.loadRequests.size(), 3u);

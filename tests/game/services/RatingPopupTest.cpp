@@ -69,7 +69,6 @@ TEST_F(RatingPopupTest, OpensPausedWithItsAnimationAndContinueReportsTheLastStar
 
     Press("RatingStar4");
     Press("RatingStar2");
-    EXPECT_EQ(rating().SelectedRating(), 2);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(rating().stars[i]->sprite, i < 2 ? rating().filledStar : rating().emptyStar) << "star " << i + 1;
     EXPECT_FALSE(scene.Shown("RatingInfoText"));
@@ -142,6 +141,19 @@ TEST_F(RatingPopupTest, StoreCloseClearsTheFirstHatchAndDoesNotMarkTheRating) {
     EXPECT_FALSE(scene.Shown("RatingBackground"));
 }
 
+// A star's rating and the stars it fills come from one index, even when the stars' order among
+// their siblings differs from the popup's list (a layout that puts something before them).
+TEST_F(RatingPopupTest, TheTappedStarFillsTheStarsUpToItselfWhateverTheSiblingOrder) {
+    scene.Find("RatingStar1")->transform()->SetAsLastSibling();
+    rating().CheckAndShowRatingPopup();
+    Frames(15);
+    Press("RatingStar4");
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(rating().stars[i]->sprite, i < 4 ? rating().filledStar : rating().emptyStar) << "star " << i + 1;
+    Press("RatingContinueButton");
+    EXPECT_EQ(Ratings(), std::vector<std::int64_t>{4});
+}
+
 // A second prompt in the same process: one press still runs its action once.
 TEST_F(RatingPopupTest, SecondPromptDoesNotDoubleTheButtons) {
     for (int prompt = 0; prompt < 2; ++prompt) {
@@ -181,6 +193,30 @@ TEST_F(RatingPopupTest, ReviewOutcomes) {
         scene.Run(2.5);
         EXPECT_EQ(fakes.bridge.openedUrls.size(), c.storePageOpened ? 1u : 0u);
         EXPECT_TRUE(log.Contains(c.line));
+    }
+}
+
+// A review flow that comes back in under 1.5 s cannot have shown its card: the store page opens
+// instead. The answer arrives in one frame exactly `seconds` after the launch.
+TEST_F(RatingPopupTest, ReviewBoundaryAtOneAndAHalfSeconds) {
+    struct Case {
+        double seconds;
+        bool storePageOpened;
+    };
+    for (const Case& c : {Case{1.49, true}, Case{1.5, false}}) {
+        SCOPED_TRACE(c.seconds);
+        fakes.review.launchAnswer = sdk::ScriptedAnswer::Success(c.seconds);
+        fakes.bridge.openedUrls.clear();
+        log.lines.clear();
+        const int launches = fakes.review.launches;
+        rating().OpenStore();
+        for (int i = 0; i < 10 && fakes.review.launches == launches; ++i) scene.Frame();
+        ASSERT_EQ(fakes.review.launches, launches + 1);
+        scene.engine.Step(c.seconds);
+        scene.Frame();
+        EXPECT_TRUE(log.Contains("[ReviewManager] Review flow completed in " + std::string(c.storePageOpened ? "1.49" : "1.5") +
+                                 " seconds."));
+        EXPECT_EQ(fakes.bridge.openedUrls.size(), c.storePageOpened ? 1u : 0u);
     }
 }
 
