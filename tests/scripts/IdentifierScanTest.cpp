@@ -28,10 +28,9 @@ std::string ReadAll(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-// The real program plays a whole session in two launches over one data folder, against the local
-// cloud-save server with a key set: a run with the rating popup after it, the privacy options
-// (accepted), both support buttons; then, with consent known, two runs each followed by an
-// interstitial. Whatever the program printed and left in its data folder must not hold the device
+// The real program plays a whole session against the local cloud-save server with a key set:
+// consent and terms, a run with the rating popup after it, two runs each followed by an
+// interstitial, the privacy options (declined) and both support buttons. Whatever the program printed and left in its data folder must not hold the device
 // id, the user id or a key of the settings file; the lines that name them show their masks.
 TEST(IdentifierScanTest, AWholePlayLeavesNoIdentifierOrKeyInTheClear) {
     const fs::path dir = fs::path(EGGFIELD_TEST_BINARY_DIR) / "test-output" / "scripts" / "IdentifierScan";
@@ -54,14 +53,12 @@ TEST(IdentifierScanTest, AWholePlayLeavesNoIdentifierOrKeyInTheClear) {
     save.totalAnimalsHatched = 1;
     std::ofstream(data / "savedata.json") << nlohmann::ordered_json(save).dump(2);
 
-    for (const char* script : {"services-first.script", "services-second.script"}) {
-        const std::string cmd = "cd '" + dir.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                                std::string(EGGFIELD_TEST_BINARY_DIR) + "/app/eggfield' --headless --seed 7 --data-dir '" +
-                                data.string() + "' --script '" + EGGFIELD_TEST_SOURCE_DIR + "/tests/scripts/" + script +
-                                "' >> out.txt 2>&1";
-        const int status = std::system(cmd.c_str());
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << script << "\n" << ReadAll(dir / "out.txt");
-    }
+    const std::string cmd = "cd '" + dir.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+                            std::string(EGGFIELD_TEST_BINARY_DIR) + "/app/eggfield' --headless --seed 7 --data-dir '" +
+                            data.string() + "' --script '" + EGGFIELD_TEST_SOURCE_DIR +
+                            "/tests/scripts/services.script' > out.txt 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadAll(dir / "out.txt");
     server.Stop();
     const std::string console = ReadAll(dir / "out.txt");
 
@@ -79,6 +76,8 @@ TEST(IdentifierScanTest, AWholePlayLeavesNoIdentifierOrKeyInTheClear) {
     // The session did what it should: each part of it left its mark.
     EXPECT_TRUE(server.Find(userId).has_value()) << "the cloud save reached the server\n" << console;
     EXPECT_NE(console.find("[AdConsentManager] Privacy options form closed."), std::string::npos) << console;
+    EXPECT_NE(console.find("[AdConsentManager] Ad mediation user consent set to: False"), std::string::npos)
+        << "the declined privacy options reach ad mediation";
     EXPECT_NE(console.find("ShowFAQs: Called native ShowFAQs."), std::string::npos) << console;
     EXPECT_NE(console.find("StartConversation: Called native ShowConversation."), std::string::npos) << console;
     EXPECT_NE(console.find("[InterstitialAdManager] Interstitial ad hidden for"), std::string::npos) << console;
