@@ -15,7 +15,6 @@ public:
     void OnDestroy() override;
 
     void InitializeAdMediation();
-    bool IsInitialized() const { return isInitialized; }
 
 private:
     bool isInitialized = false;
