@@ -353,6 +353,7 @@ std::shared_ptr<Mesh> Ostrich() {
 // ---- Scene pieces ----
 
 constexpr float kMenuScale = 1.4f;
+constexpr float kUnplacedHeight = 400.0f;
 
 std::shared_ptr<engine::Material> ModelPaint() { return FarmParts::Paint(Color(1.0f, 1.0f, 1.0f)); }
 
@@ -547,10 +548,11 @@ void AnimalObjects::Build(Scene& scene) {
         animal.hatchThreshold = sp.threshold;
         animal.animalPrefab = HatchedTemplate(sp);
 
-        // Authored away from every spawn point, behind the podium; placed once hatched.
+        // Authored away from every spawn point, high above the menu where no camera looks, so that
+        // a model not hatched yet takes no tap; placed once hatched.
         const engine::Prefab menuTemplate = MenuTemplate(sp);
         GameObject* model = menuTemplate.builder()(scene, collection->transform());
-        model->transform()->SetPosition(Vector3(-6.5f, 0.0f, -7.0f - static_cast<float>(i)));
+        model->transform()->SetPosition(Vector3(-6.5f, kUnplacedHeight, -7.0f - static_cast<float>(i)));
         model->AddComponent<DuplicateAndOffset>()->copyTemplate = menuTemplate;
         // Tapped through the menu camera, whose picture fills the screen: on its interface tap
         // area, or on its box where the area is turned away from the camera.

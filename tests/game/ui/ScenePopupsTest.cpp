@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -171,6 +172,37 @@ TEST(MenuAnimalSceneTest, ShortTapOnTheAnimalsAreaOpensItsCloseUp) {
     EXPECT_FALSE(closeUp.openedFromMainUI) << "opened from the menu scene";
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_EQ(closeUp.nameText->text(), hatched.animalName);
+}
+
+// A menu animal not hatched yet is nowhere to be tapped: no point of the menu camera's picture
+// reaches its box or its tap area.
+TEST(MenuAnimalSceneTest, AnimalsNotHatchedTakeNoTap) {
+    RunTestScene s;
+    const std::string id = AnimalManager::Instance->animals.front().animalID;
+    uitest::RestartWithHatched(s, {id});
+    s.Run(0.5);
+    const engine::Camera* camera = s.Find("MenuCamera")->GetComponent<engine::Camera>();
+    engine::UiSystem* ui = engine::UiSystem::Current();
+    int hatchedHits = 0;
+    for (int frame = 0; frame < 4; ++frame) {
+        s.Run(2.0);  // from around the orbit
+        for (float x = 5; x < 540; x += 15) {
+            for (float y = 5; y < 960; y += 15) {
+                const engine::Vector2 at(x, y);
+                engine::Transform* tapped = nullptr;
+                if (engine::GameObject* top = ui->RaycastTop(at)) tapped = top->transform();
+                engine::RaycastHit hit;
+                if (!tapped && engine::Physics::Raycast(camera->ScreenPointToRay(at), hit)) tapped = hit.transform;
+                if (!tapped) continue;
+                for (const AnimalData& a : AnimalManager::Instance->animals) {
+                    if (!tapped->IsChildOf(a.referenceToMenuSceneObject->transform())) continue;
+                    if (a.hatched) ++hatchedHits;
+                    else ADD_FAILURE() << a.animalID << " taken at " << x << ", " << y;
+                }
+            }
+        }
+    }
+    EXPECT_GT(hatchedHits, 0) << "the hatched one is there to be tapped";
 }
 
 }  // namespace
