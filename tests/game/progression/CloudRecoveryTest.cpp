@@ -119,7 +119,9 @@ TEST(CloudRecoveryTest, ATruncatedSaveLosesNothing) {
 // merge's push is sent, so the push is the record that stays.
 TEST(CloudRecoveryTest, TheCreateAndThePushGoOutInOrder) {
     CloudService service;
-    service.server.SetReplyDelay(std::chrono::milliseconds(200));
+    // Longer than the scene takes to start through the opening on a loaded machine, so that the
+    // progress below is in place before the fetch is answered.
+    service.server.SetReplyDelay(std::chrono::milliseconds(1000));
     RunTestScene s;
     // Progress from before the service knew this user (the fetch is still on its way).
     SaveData& d = SaveManager::Instance->currentSaveData;
