@@ -260,13 +260,14 @@ engine::Routine ObstacleManager::SpawnInitialObstaclesGradually(int targetCount)
     int spawnedCount = 0;
     while (spawnedCount < targetCount) {
         const int batch = std::min(2, targetCount - spawnedCount);
-        fillNotes_ = &notes;
-        for (int i = 0; i < batch; ++i) {
-            const engine::Vector3 position = GetValidSpawnPosition(cachedSpawnAreaLocal, cachedVisibleAreaLocal);
-            SpawnObstacleAtPositionWithGridCheck(position);
-            ++spawnedCount;
+        {
+            NotesLent lent(*this, notes);
+            for (int i = 0; i < batch; ++i) {
+                const engine::Vector3 position = GetValidSpawnPosition(cachedSpawnAreaLocal, cachedVisibleAreaLocal);
+                SpawnObstacleAtPositionWithGridCheck(position);
+                ++spawnedCount;
+            }
         }
-        fillNotes_ = nullptr;
         co_await engine::NextFrame{};
     }
     isSpawningInitially = false;
@@ -283,13 +284,14 @@ engine::Routine ObstacleManager::SpawnObstaclesGradually(int count) {
             isSpawningGradually = false;
             co_return;
         }
-        fillNotes_ = &notes;
-        TrySpawnObstacle();
-        if (++attempts < count) {
+        {
+            NotesLent lent(*this, notes);
             TrySpawnObstacle();
-            ++attempts;
+            if (++attempts < count) {
+                TrySpawnObstacle();
+                ++attempts;
+            }
         }
-        fillNotes_ = nullptr;
         co_await engine::NextFrame{};
     }
 }

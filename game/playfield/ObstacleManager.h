@@ -97,6 +97,13 @@ private:
     enum class Placement { Placed, Taken, PoolEmpty };
     // Templates whose empty pool one fill has already reported.
     using EmptyPoolNotes = std::unordered_set<std::string>;
+    // Lends a fill's notes to the placements of one of its steps, and takes them back however the
+    // step ends.
+    struct NotesLent {
+        NotesLent(ObstacleManager& m, EmptyPoolNotes& notes) : manager(m) { manager.fillNotes_ = &notes; }
+        ~NotesLent() { manager.fillNotes_ = nullptr; }
+        ObstacleManager& manager;
+    };
 
     bool HasCamera() const;
     // Poses the pool's next instance of this template at position (the large-object push, scale,
