@@ -114,6 +114,11 @@ int LinesStartingWith(const testsupport::LogCapture& log, const char* prefix) {
 // again. The egg is kept from crashing while it weaves, since the field, not the player, is under
 // test here.
 TEST(FieldSoakTest, TenMinutesOfWeavingAndAPlayAgainKeepTheFieldWhole) {
+    // Tens of thousands of lines go by; the capture keeps them, the console shows the figures.
+    engine::Debug::SetConsoleEnabled(false);
+    struct ConsoleBack {
+        ~ConsoleBack() { engine::Debug::SetConsoleEnabled(true); }
+    } consoleBack;
     testsupport::LogCapture log;
     RunTestScene s;
     ObstacleManager& field = *ObstacleManager::Instance;
