@@ -8,7 +8,6 @@
 #include "engine/core/Redact.h"
 #include "engine/platform/AppSettings.h"
 #include "game/core/ReleaseController.h"
-#include "game/services/GameTelemetryController.h"
 
 namespace game {
 
@@ -90,7 +89,12 @@ std::string CustomLogger::Masked(std::string_view text) {
 void CustomLogger::Log(const std::string& caller, const std::string& message) {
     const std::string line = Masked("[" + caller + "] " + message);
     if (!ReleaseController::IsRelease()) engine::Debug::Log(line);
-    if (GameTelemetryController* telemetry = GameTelemetryController::Instance.get()) telemetry->CrashReportLog(line);
+    OnLine().Raise(line);
+}
+
+engine::Event<const std::string&>& CustomLogger::OnLine() {
+    static engine::Event<const std::string&> event;
+    return event;
 }
 
 }  // namespace game

@@ -13,6 +13,12 @@ namespace game {
 void GameTelemetryController::Awake() {
     if (!engine::ClaimSingleton(Instance, this)) return;
     scene()->DontDestroyOnLoad(gameObject());
+    logLines_ = CustomLogger::OnLine().Subscribe([this](const std::string& line) { CrashReportLog(line); });
+}
+
+void GameTelemetryController::OnDestroy() {
+    if (logLines_) CustomLogger::OnLine().Unsubscribe(logLines_);
+    logLines_ = 0;
 }
 
 // Everything the gate forwards passes the logger's identifier guard, so that no id or key reaches

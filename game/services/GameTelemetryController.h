@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "game/services/AnalyticsParameter.h"
 
 namespace game {
@@ -22,12 +23,17 @@ public:
     void SetCrashReportingEnabled(bool v) { crashReportingEnabled = v; }
 
     void Awake() override;
+    void OnDestroy() override;
 
     void LogEvent(const std::string& eventName, const std::vector<AnalyticsParameter>& parameters);
     void CrashReportLog(const std::string& message);
     void CrashReportLogException(const std::string& message);
     // An empty optional stands for a null value.
     void SetCrashReportCustomKey(const std::string& key, const std::optional<std::string>& value);
+
+private:
+    // The logger's lines reach the crash-report log through this subscription.
+    engine::EventToken logLines_ = 0;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "game/core/CustomLogger.h"
 #include "game/core/EnableChildrenIfTesting.h"
 #include "game/core/ReleaseController.h"
@@ -64,6 +65,25 @@ INSTANTIATE_TEST_SUITE_P(ByReleaseAndTelemetry, LoggingTest,
                                            Switches{false, false, true, true},   // console and crash log
                                            Switches{false, false, true, false},  // crash reporting off: two lines
                                            Switches{true, true, true, false}));  // release and off: nothing
+
+TEST(LoggingLifetimeTest, OnlyTheLivingTelemetryGateForwardsLines) {
+    sdk::FakeCrashReports crash;
+    sdk::ScopedService<sdk::CrashReports> crashSlot{crash};
+    engine::Engine engine;
+    engine::GameObject* second = nullptr;
+    engine.LoadScene([&](engine::Scene& s) {
+        s.CreateGameObject("Telemetry")->AddComponent<GameTelemetryController>();
+        second = s.CreateGameObject("Telemetry 2");
+        second->AddComponent<GameTelemetryController>();  // loses the claim and is destroyed
+    });
+    engine.Step(1.0 / 60);
+    CustomLogger::Log("Caller", "while it lives");
+    EXPECT_EQ(crash.logs, std::vector<std::string>{"[Caller] while it lives"}) << "one gate, one copy of the line";
+    engine::Destroy(GameTelemetryController::Instance->gameObject());
+    engine.Step(1.0 / 60);
+    CustomLogger::Log("Caller", "after it is gone");
+    EXPECT_EQ(crash.logs.size(), 1u);
+}
 
 TEST(ReleaseControllerTest, SecondControllerDestroysItsOwnObjectAndChildrenFollowTheSwitch) {
     for (bool release : {true, false}) {
