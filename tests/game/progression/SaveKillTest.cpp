@@ -25,7 +25,6 @@ namespace {
 // The counter that the saving child last saw saved, shared with the test.
 struct Shared {
     std::atomic<int> lastSaved{-1};
-    std::atomic<int> started{0};
 };
 
 // The child: a scene with the save manager, saving a growing record as fast as it can.
@@ -38,7 +37,6 @@ struct Shared {
     e.LoadScene([](engine::Scene& scene) { scene.CreateGameObject("SaveManager")->AddComponent<SaveManager>(); });
     SaveManager& save = *SaveManager::Instance;
     SaveData& d = save.currentSaveData;
-    shared->started.store(1);
     for (int i = d.totalAnimalsHatched + 1;; ++i) {
         d.totalAnimalsHatched = i;
         d.highestScoreEver = static_cast<float>(i);
@@ -63,17 +61,16 @@ TEST(SaveKillTest, KilledAtRandomMomentsTheFileIsWholeAndCurrent) {
 
     std::mt19937 random(2024);
     std::uniform_int_distribution<int> delayUs(0, 6000);
-    int previous = 0, kills = 0;
+    int previous = 0, kills = 0, roundsWithSaves = 0;
     for (int round = 0; round < 200; ++round) {
         shared->lastSaved.store(-1);
-        shared->started.store(0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) SaveForever(dir, shared);
         // Half the kills land while the child is still starting (loading), half among its saves.
         if (round % 2) {
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-            while (!shared->started.load() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+            while (shared->lastSaved.load() < 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
         }
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         ::kill(child, SIGKILL);
@@ -82,6 +79,7 @@ TEST(SaveKillTest, KilledAtRandomMomentsTheFileIsWholeAndCurrent) {
         kills += WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 
         const int saved = shared->lastSaved.load();
+        roundsWithSaves += saved >= 0;
         if (!engine::Files::Exists(file)) {
             ASSERT_EQ(saved, -1) << "round " << round << ": no file after a save that worked";
             continue;
@@ -97,7 +95,7 @@ TEST(SaveKillTest, KilledAtRandomMomentsTheFileIsWholeAndCurrent) {
         previous = count;
     }
     EXPECT_EQ(kills, 200);
-    EXPECT_GT(previous, 20) << "the child got to save between the kills";
+    EXPECT_GE(roundsWithSaves, 100) << "half the kills came among saves that reported success";
     for (const auto& e : std::filesystem::directory_iterator(dir))
         EXPECT_EQ(e.path().filename().string().find(".unreadable-"), std::string::npos)
             << "no start found a file it could not read: " << e.path();

@@ -165,8 +165,8 @@ TEST(CloudSaveServerTest, KilledAtRandomMomentsItKeepsEveryAnsweredUpdate) {
     ASSERT_NE(lastStored, MAP_FAILED);
     new (lastStored) std::atomic<int>(-1);
     std::mt19937 random(7);
-    std::uniform_int_distribution<int> delayUs(0, 20000);
-    int previous = 0;
+    std::uniform_int_distribution<int> delayUs(0, 8000);
+    int previous = 0, roundsWithUpdates = 0;
     for (int round = 0; round < 200; ++round) {
         lastStored->store(-1);
         const pid_t child = ::fork();
@@ -181,10 +181,16 @@ TEST(CloudSaveServerTest, KilledAtRandomMomentsItKeepsEveryAnsweredUpdate) {
                 if (server.Put("ab12cd34", r)) lastStored->store(i);
             }
         }
+        // Half the kills land while the child opens the database, half among its updates.
+        if (round % 2) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (lastStored->load() < 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
         const int stored = lastStored->load();
+        roundsWithUpdates += stored >= 0;
         CloudSaveServer server(Options(db));
         ASSERT_TRUE(server.IsOpen());
         EXPECT_EQ(server.SkippedRecords(), 0);
@@ -199,7 +205,7 @@ TEST(CloudSaveServerTest, KilledAtRandomMomentsItKeepsEveryAnsweredUpdate) {
         EXPECT_EQ(r->hatches, std::vector<int>(static_cast<std::size_t>(score % 50), score)) << "round " << round;
         previous = score;
     }
-    EXPECT_GT(previous, 20) << "updates were made between the kills";
+    EXPECT_GE(roundsWithUpdates, 100) << "half the kills came among answered updates";
     ::munmap(lastStored, sizeof(std::atomic<int>));
 }
 
