@@ -119,16 +119,18 @@ TEST(CloudRecoveryTest, ATruncatedSaveLosesNothing) {
 // merge's push is sent, so the push is the record that stays.
 TEST(CloudRecoveryTest, TheCreateAndThePushGoOutInOrder) {
     CloudService service;
-    // Longer than the scene takes to start through the opening on a loaded machine, so that the
-    // progress below is in place before the fetch is answered.
-    service.server.SetReplyDelay(std::chrono::milliseconds(1000));
+    service.server.SetReplyDelay(std::chrono::milliseconds(200));
+    service.server.Stop();  // until the progress below is in place; the fetch is tried again
+    testsupport::LogCapture log;
     RunTestScene s;
-    // Progress from before the service knew this user (the fetch is still on its way).
+    ASSERT_TRUE(FramesUntil(s, [&] { return log.Contains("[GameInitializer] Failed to load user data from cloud on start."); }));
+    // Progress from before the service knew this user.
     SaveData& d = SaveManager::Instance->currentSaveData;
     d.highestScoreEver = 80.0f;
     d.animalData.clear();
     for (const AnimalData& a : AnimalManager::Instance->animals) d.animalData.push_back({a.animalID, a.animalName, false});
     d.animalData[1].hatched = true;
+    ASSERT_TRUE(service.server.Start());
     ASSERT_TRUE(FramesUntil(s, MergedAndIdle, 8.0));
     EXPECT_EQ(service.Paths(), (std::vector<std::string>{"/get_user", "/update_user", "/update_user"}));
     const auto updates = service.ReceivedBodies("/update_user");
