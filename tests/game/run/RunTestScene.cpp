@@ -124,14 +124,17 @@ bool RunTestScene::TapObject(const std::string& name) {
     engine::Vector3 corners[4];
     rt->GetWorldCorners(corners);
     const engine::Vector3 centre = (corners[0] + corners[2]) * 0.5f;
-    const engine::Vector2 at(centre.x, centre.y);  // screen-space canvases lay out in pixels
+    TapAt(engine::Vector2(centre.x, centre.y));  // screen-space canvases lay out in pixels
+    return true;
+}
+
+void RunTestScene::TapAt(engine::Vector2 at) {
     engine::Input::TouchDown(at);
     Frame();
     Frame();
     engine::Input::TouchUp(at);
     Frame();
     Frame();
-    return true;
 }
 
 engine::GameObject* RunTestScene::PlaceObstacleAhead(float distance, float width) {

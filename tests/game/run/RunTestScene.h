@@ -61,6 +61,8 @@ public:
     // A finger's tap on the centre of an active interface element, through the real input:
     // press, hold for two frames, release, two frames. False when no such element is shown.
     bool TapObject(const std::string& name);
+    // The same tap at a screen point.
+    void TapAt(engine::Vector2 at);
     // A wall across the rig's way a few units ahead, on the obstacle layer.
     engine::GameObject* PlaceObstacleAhead(float distance, float width = 8.0f);
     // Places an obstacle and runs until the run has ended; false if it never did within 5 s.

@@ -180,12 +180,7 @@ TEST_F(CollectionMenuTest, ATapOnAMenuAnimalOpensItsCloseUp) {
         break;
     }
     ASSERT_NE(tapped, nullptr) << "a hatched animal in view";
-    engine::Input::TouchDown(at);
-    s.Frame();
-    s.Frame();
-    engine::Input::TouchUp(at);
-    s.Frame();
-    s.Frame();
+    s.TapAt(at);
     ASSERT_TRUE(CloseUp().IsOpen());
     EXPECT_EQ(CloseUp().nameText->text(), tapped->animalName);
     EXPECT_FALSE(CloseUp().openedFromMainUI);

@@ -46,12 +46,7 @@ engine::Vector2 ScreenCentre(const engine::GameObject& element) {
 void Tap(RunTestScene& s, engine::GameObject* element) {
     ASSERT_NE(element, nullptr);
     const engine::Vector2 at = ScreenCentre(*element);
-    engine::Input::TouchDown(at);
-    s.Frame();
-    s.Frame();
-    engine::Input::TouchUp(at);
-    s.Frame();
-    s.Frame();
+    s.TapAt(at);
 }
 
 void OpenSettingsPage(RunTestScene& s, const char* tab) {

@@ -161,12 +161,7 @@ TEST(MenuAnimalSceneTest, ShortTapOnTheAnimalsAreaOpensItsCloseUp) {
         over = p.z > 0 && engine::UiSystem::Current()->RaycastTop(at) == area;
     }
     ASSERT_TRUE(over) << "the area never came under the menu camera's view";
-    engine::Input::TouchDown(at);
-    s.Frame();
-    s.Frame();
-    engine::Input::TouchUp(at);
-    s.Frame();
-    s.Frame();
+    s.TapAt(at);
     ZoomedInAnimalMenuManager& closeUp = *ZoomedInAnimalMenuManager::Instance;
     EXPECT_TRUE(closeUp.IsOpen());
     EXPECT_FALSE(closeUp.openedFromMainUI) << "opened from the menu scene";
