@@ -15,6 +15,7 @@
 #include "engine/platform/AppSettings.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
+#include "engine/storage/Resources.h"
 
 namespace engine {
 
@@ -150,10 +151,39 @@ bool DesktopPlatformBridge::IsWebAddress(const std::string& url) {
     return !host.empty() && host.front() != ':' && host.front() != '@';
 }
 
+std::string DesktopPlatformBridge::BrowserAddress(const std::string& url) {
+    if (IsWebAddress(url)) return url;
+    const std::string prefix = kGamePagePrefix;
+    if (url.rfind(prefix, 0) != 0) return {};
+    const std::string name = url.substr(prefix.size());
+    const bool plain = name.size() > 5 && name.compare(name.size() - 5, 5, ".html") == 0 &&
+                       std::all_of(name.begin(), name.end() - 5, [](unsigned char c) {
+                           return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+                       });
+    if (!plain) return {};
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::canonical(Resources::AssetPath("pages/" + name), ec);
+    if (ec || !std::filesystem::is_regular_file(file, ec)) return {};
+    // A file address, with everything but the plainest characters percent-encoded.
+    std::string address = "file://";
+    static const char* kHex = "0123456789ABCDEF";
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            address += static_cast<char>(c);
+        } else {
+            address += '%';
+            address += kHex[c >> 4];
+            address += kHex[c & 15];
+        }
+    }
+    return address;
+}
+
 bool DesktopPlatformBridge::OpenUrl(const std::string& url) {
-    if (!IsWebAddress(url)) return false;
-    if (options_.launchUrl) return options_.launchUrl(url);
-    return SDL_OpenURL(url.c_str()) == 0;
+    const std::string address = BrowserAddress(url);
+    if (address.empty()) return false;
+    if (options_.launchUrl) return options_.launchUrl(address);
+    return SDL_OpenURL(address.c_str()) == 0;
 }
 
 std::string DesktopPlatformBridge::GetPackageIdentifier() { return AppSettings::Current().GetString("app.packageId"); }

@@ -15,8 +15,10 @@ namespace engine {
 //   folder ("device_id");
 // - vibration: the rumble of the first connected game controller that has one (SDL); the
 //   permission is always granted, and without such a controller there is no vibrator;
-// - sharing puts the text on the clipboard; addresses open in the browser (http and https
-//   only, through SDL, no shell); the store page address comes from the settings;
+// - sharing puts the text on the clipboard; addresses open in the browser through SDL, no
+//   shell: http and https addresses, and the game's own pages ("game-page:NAME.html", a file
+//   in the asset folder's "pages" folder) as file addresses; the store page address comes from
+//   the settings;
 // - language from the user's locale; clocks from the system; low-memory notices from SDL;
 //   the refresh rate of the first display (60 Hz when the display does not say).
 class DesktopPlatformBridge : public PlatformBridge {
@@ -49,6 +51,11 @@ public:
 
     // True for an absolute http or https address with a host and no spaces or control characters.
     static bool IsWebAddress(const std::string& url);
+    // What the browser is given for an address: the address itself for a web address, the
+    // file address of an installed page of the game for "game-page:NAME.html" (a name of
+    // lower-case letters, digits and hyphens), empty for anything else.
+    static std::string BrowserAddress(const std::string& url);
+    static constexpr const char* kGamePagePrefix = "game-page:";
 
 private:
     _SDL_GameController* FindRumbleController();

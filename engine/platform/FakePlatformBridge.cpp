@@ -27,13 +27,14 @@ void FakePlatformBridge::ShareText(const std::string& text, const std::string& c
 }
 
 bool FakePlatformBridge::OpenUrl(const std::string& url) {
-    // The same rule as the desktop: only web addresses leave the game.
-    if (!DesktopPlatformBridge::IsWebAddress(url)) {
+    // The same rule as the desktop: only web addresses and the game's own pages leave the game.
+    const std::string address = DesktopPlatformBridge::BrowserAddress(url);
+    if (address.empty()) {
         refusedUrls.push_back(url);
         return false;
     }
     if (!openUrlSucceeds) return false;
-    openedUrls.push_back(url);
+    openedUrls.push_back(address);
     return true;
 }
 

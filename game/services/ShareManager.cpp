@@ -14,9 +14,10 @@ namespace game {
 void ShareManager::Awake() { engine::ClaimSingleton(Instance, this); }
 
 void ShareManager::ShareTestMessage() {
-    // An empty link (no fetch came through) is shared as it is; only a missing manager falls back.
-    const std::string text = RemoteConfigManager::Instance ? RemoteConfigManager::Instance->ShareLink()
-                                                           : engine::AppSettings::Current().GetString("share.testLink");
+    // Without a text from the remote configuration (no manager, or no fetch came through) the
+    // store text of the settings is shared, never an empty one.
+    std::string text = RemoteConfigManager::Instance ? RemoteConfigManager::Instance->ShareLink() : std::string();
+    if (text.empty()) text = engine::AppSettings::Current().GetString("share.testLink");
     try {
         engine::PlatformBridge::Current().ShareText(text, "Share via");
     } catch (const std::exception& e) {

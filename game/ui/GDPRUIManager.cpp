@@ -143,11 +143,18 @@ void GDPRUIManager::OnConfirmStartup() {
 }
 
 void GDPRUIManager::OpenTerms() {
+    ChooseLinksIfNotYet();
     OpenMenuConfirmation(termsLink);
 }
 
 void GDPRUIManager::OpenPrivacy() {
+    ChooseLinksIfNotYet();
     OpenMenuConfirmation(privacyLink);
+}
+
+void GDPRUIManager::ChooseLinksIfNotYet() {
+    // The settings' entries work also before the end of the splash chose the links.
+    if (termsLink.empty() && privacyLink.empty()) UpdateGDPRLinksByLanguage();
 }
 
 void GDPRUIManager::OpenMenuConfirmation(const std::string& link) {

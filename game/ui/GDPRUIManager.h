@@ -61,6 +61,7 @@ public:
 
 private:
     void UpdateGDPRLinksByLanguage();
+    void ChooseLinksIfNotYet();
     void OnTextClicked();
     void OnAccept();
     void OnConfirmStartup();

@@ -8,7 +8,9 @@
 #include "sdk/consent/DesktopConsentInformation.h"
 #include "sdk/desktopui/DesktopAdCard.h"
 #include "sdk/desktopui/DesktopConsentDialog.h"
+#include "sdk/desktopui/DesktopSupportPanel.h"
 #include "sdk/mediation/DesktopAdMediation.h"
+#include "sdk/supportdesk/DesktopSupportDesk.h"
 
 namespace sdk {
 
@@ -33,11 +35,21 @@ void DesktopPresenters::Install() {
         }
         DesktopAdCard::Show(engine->scene(), ad, closeButtonDelaySeconds, std::move(closed));
     });
+    using Desk = DesktopSupportDesk;
+    Desk::SetFormPresenter([](Desk::FormKind kind, Desk::SendMessage send) {
+        engine::Engine* engine = engine::Engine::Current();
+        if (!engine) return;
+        DesktopSupportPanel::Open(engine->scene(),
+                                  kind == Desk::FormKind::Faq ? DesktopSupportPanel::Page::Faq
+                                                              : DesktopSupportPanel::Page::Contact,
+                                  std::move(send));
+    });
 }
 
 void DesktopPresenters::Uninstall() {
     DesktopConsentInformation::SetFormPresenter(nullptr);
     DesktopAdMediation::SetCardPresenter(nullptr);
+    DesktopSupportDesk::SetFormPresenter(nullptr);
 }
 
 }  // namespace sdk

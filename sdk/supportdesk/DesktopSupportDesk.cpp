@@ -1,21 +1,37 @@
 #include "sdk/supportdesk/DesktopSupportDesk.h"
 
+#include <fstream>
 #include <stdexcept>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/platform/AppSettings.h"
 #include "engine/platform/PlatformBridge.h"
+#include "engine/storage/DataFolder.h"
 
 namespace sdk {
 
+namespace {
+DesktopSupportDesk::FormPresenter& Presenter() {
+    static DesktopSupportDesk::FormPresenter presenter;
+    return presenter;
+}
+}  // namespace
+
+void DesktopSupportDesk::SetFormPresenter(FormPresenter presenter) { Presenter() = std::move(presenter); }
+
 void DesktopSupportDesk::Install(const std::string& platformId, const std::string& domain, const ConfigMap& config) {
+    auto key = config.find("apiKey");
+    const bool hasKey = key != config.end() && std::holds_alternative<std::string>(key->second) &&
+                        !std::get<std::string>(key->second).empty();
+    if (platformId.empty() && domain.empty() && !hasKey) {
+        installed_ = true;  // no account: the desk's own FAQ and contact form
+        return;
+    }
     if (platformId.empty() || domain.empty()) {
         throw std::runtime_error("the support desk account is not configured");
     }
-    auto key = config.find("apiKey");
-    if (key == config.end() || !std::holds_alternative<std::string>(key->second) ||
-        std::get<std::string>(key->second).empty()) {
-        throw std::runtime_error("the support desk has no API key");
-    }
+    if (!hasKey) throw std::runtime_error("the support desk has no API key");
     installed_ = true;
 }
 
@@ -26,14 +42,35 @@ bool DesktopSupportDesk::Login(const std::map<std::string, std::string>& userDat
     return true;
 }
 
-void DesktopSupportDesk::Open(const char* setting) {
+void DesktopSupportDesk::Open(const char* setting, FormKind kind) {
     if (!installed_) return;
     const std::string address = engine::AppSettings::Current().GetString(setting);
-    if (!address.empty()) engine::PlatformBridge::Current().OpenUrl(address);
+    if (!address.empty()) {
+        engine::PlatformBridge::Current().OpenUrl(address);
+        return;
+    }
+    if (!Presenter()) return;
+    Presenter()(kind, [self = self_](const std::string& message) { return *self && (*self)->KeepMessage(message); });
 }
 
-void DesktopSupportDesk::ShowFAQs(const ConfigMap&) { Open("supportDesk.faqAddress"); }
+bool DesktopSupportDesk::KeepMessage(const std::string& message) {
+    const auto find = [this](const char* key) {
+        auto it = user_.find(key);
+        return it == user_.end() ? std::string() : it->second;
+    };
+    const nlohmann::json line{{"time", engine::PlatformBridge::Current().UtcNowUnixSeconds()},
+                              {"userId", find("userId")},
+                              {"userName", find("userName")},
+                              {"message", message}};
+    std::ofstream out(engine::DataFolder::Combine(kMessagesFileName), std::ios::app | std::ios::binary);
+    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    return static_cast<bool>(out.flush());
+}
 
-void DesktopSupportDesk::ShowConversation(const ConfigMap&) { Open("supportDesk.conversationAddress"); }
+void DesktopSupportDesk::ShowFAQs(const ConfigMap&) { Open("supportDesk.faqAddress", FormKind::Faq); }
+
+void DesktopSupportDesk::ShowConversation(const ConfigMap&) {
+    Open("supportDesk.conversationAddress", FormKind::Contact);
+}
 
 }  // namespace sdk

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 #include "PlatformTestFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/AppSettings.h"
+#include "engine/storage/Resources.h"
 
 namespace {
 
@@ -81,6 +83,26 @@ TEST_F(DesktopPlatformBridgeTest, OnlyWebAddressesAreOpened) {
     const char* accepted[] = {"https://example.com/page?x=1&y=2", "HTTP://Example.com", "http://127.0.0.1:8080/"};
     for (const char* url : accepted) EXPECT_TRUE(bridge.OpenUrl(url)) << url;
     EXPECT_EQ(launched, (std::vector<std::string>{accepted[0], accepted[1], accepted[2]}));
+}
+
+// The pages the game ships open from the installed files; any other name, a path out of the
+// pages folder or a page that is not there is refused.
+TEST_F(DesktopPlatformBridgeTest, TheGamesOwnPagesOpenAsInstalledFiles) {
+    engine::DesktopPlatformBridge bridge(Options());
+    const char* refused[] = {"game-page:../settings.json", "game-page:/etc/passwd", "game-page:terms-of-use-en.htm",
+                             "game-page:Terms-of-use-en.html", "game-page:missing-page.html", "game-page:",
+                             "game-page:terms of use.html", "game-page:terms-of-use-en.html;ls"};
+    for (const char* url : refused) EXPECT_FALSE(bridge.OpenUrl(url)) << url;
+    EXPECT_TRUE(launched.empty());
+
+    for (const char* page : {"terms-of-use-en", "terms-of-use-de", "privacy-policy-en", "privacy-policy-de"}) {
+        launched.clear();
+        ASSERT_TRUE(bridge.OpenUrl(std::string("game-page:") + page + ".html")) << page;
+        ASSERT_EQ(launched.size(), 1u);
+        const std::string expected = "file://" +
+            std::filesystem::canonical(engine::Resources::AssetPath(std::string("pages/") + page + ".html")).string();
+        EXPECT_EQ(launched[0], expected) << "an asset path without spaces needs no encoding";
+    }
 }
 
 TEST_F(DesktopPlatformBridgeTest, StorePageComesFromTheSettings) {

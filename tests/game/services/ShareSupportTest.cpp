@@ -52,7 +52,7 @@ TEST_F(ShareTest, PressSharesTheRemoteTextAndIsReportedPastTheGate) {
         std::string shared;
     };
     const Case cases[] = {
-        {"fetch failed: the empty text", true, std::nullopt, ""},
+        {"fetch failed: the settings' store text", true, std::nullopt, "https://example.test/eggfield"},
         {"remote link", true, std::string("https://example.test/get-eggfield"), "https://example.test/get-eggfield"},
         {"no remote configuration in the scene", false, std::nullopt, "https://example.test/eggfield"},
     };

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
+#include "engine/platform/FakePlatformBridge.h"
 #include "engine/storage/Files.h"
+#include "engine/storage/Resources.h"
 #include "engine/ui/Text.h"
+#include "game/localization/LocalizationManager.h"
 #include "game/ui/GDPRUIManager.h"
+#include "tests/game/run/RunTestScene.h"
 #include "tests/game/ui/MenuScene.h"
+#include "tests/game/ui/UiTestScene.h"
 
 using namespace game;
 
@@ -171,6 +177,46 @@ TEST(TermsPopupTest, RefusedAddressesAreNotOpened) {
     s.Click("OpenLinkButton");
     EXPECT_TRUE(s.bridge.openedUrls.empty());
     EXPECT_EQ(s.bridge.refusedUrls.size(), 1u) << "only web addresses reach the browser";
+}
+
+// The settings' Terms of Use and Privacy Policy with the shipped settings, on the real scene:
+// each opens the game's own page from the installed files, in the player's language, also when
+// pressed before the end of the splash chose the links.
+TEST(TermsPagesTest, SettingsEntriesOpenTheShippedPagesWithOrWithoutThePopupStep) {
+    struct Case {
+        const char* name;
+        RunTestStart start;
+        const char* language;
+        const char* entry;
+        const char* page;
+    };
+    const Case cases[] = {
+        {"terms after the opening", RunTestStart::Returning, "en", "TermsButton", "terms-of-use-en.html"},
+        {"privacy after the opening", RunTestStart::Returning, "en", "PrivacyButton", "privacy-policy-en.html"},
+        {"German privacy after the opening", RunTestStart::Returning, "de", "PrivacyButton", "privacy-policy-de.html"},
+        {"terms before the splash ended", RunTestStart::ReturningAtOpening, "en", "TermsButton", "terms-of-use-en.html"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::FakePlatformBridge bridge;
+        engine::FakePlatformBridge::ScopedCurrent inPlace(bridge);
+        RunTestScene s(true, c.start);
+        if (std::string(c.language) != "en") {
+            uitest::RestartWithSettings(s, [&](SettingsData& settings) { settings.language = c.language; });
+            ASSERT_EQ(LocalizationManager::Instance->currentLanguage, c.language);
+        }
+        ASSERT_FALSE(GDPRUIManager::Instance->termsLinkEnglish.empty()) << "the settings ship the addresses";
+        s.ButtonNamed(c.entry)->onClick.Invoke();
+        s.Run(0.3);
+        ASSERT_TRUE(s.Shown("LinkConfirmPopup"));
+        s.ButtonNamed("OpenLinkButton")->onClick.Invoke();
+        const std::string file =
+            "file://" + std::filesystem::canonical(engine::Resources::AssetPath(std::string("pages/") + c.page)).string();
+        EXPECT_EQ(bridge.openedUrls, std::vector<std::string>{file});
+        EXPECT_TRUE(bridge.refusedUrls.empty());
+        s.Run(0.5);
+        EXPECT_FALSE(s.Shown("LinkConfirmPopup"));
+    }
 }
 
 }  // namespace
