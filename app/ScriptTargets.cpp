@@ -4,6 +4,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/ClickableMesh.h"
 
 namespace app {
 
@@ -27,6 +28,8 @@ bool ResolveScriptTarget(engine::Scene& scene, const std::string& name, engine::
         screenPoint = engine::Vector2(s.x, s.y);
         return s.z > 0.0f;
     }
+    // A tappable 3D object is seen through the camera its taps are cast from (the menu's).
+    if (auto* clickable = go->GetComponent<game::ClickableMesh>(); clickable && clickable->cam) cam = clickable->cam.get();
     if (!cam) return false;
     engine::Vector3 world = go->transform()->position();
     if (auto* r = go->GetComponent<engine::Renderer>()) world = r->bounds().center;

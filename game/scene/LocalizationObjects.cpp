@@ -26,6 +26,7 @@
 #include "game/localization/RTLTextManager.h"
 #include "game/localization/StoryNookManager.h"
 #include "game/localization/TextToTextureGenerator.h"
+#include "game/scene/UiKit.h"
 #include "game/ui/DropdownHapticController.h"
 #include "game/ui/PopupAnimator.h"
 
@@ -156,6 +157,13 @@ void BuildPanels(engine::Scene& scene, engine::Transform* canvas, LocalizationRe
     refs.storyPanel = story->gameObject()->AddComponent<StoryNookManager>();
     refs.storyPanel->storyText = storyText;
     story->gameObject()->SetActive(false);
+    // Its way in stands under the title and goes and comes with the start button.
+    if (engine::GameObject* start = scene.FindIncludingInactive("StartButton")) {
+        engine::Button* open = UiKit::MakeButton(scene, start->transform(), "StoryButton", "Story", Vector2(0, 1210),
+                                                 Vector2(300, 100), Color(0.55f, 0.36f, 0.62f, 1.0f), "StoryTitle");
+        engine::Ref<engine::GameObject> panel = story->gameObject();
+        open->onClick.AddPersistentListener([panel] { if (panel) panel->SetActive(true); }, "StoryPanel.SetActive(true)");
+    }
 
     // The long texts read from the right in Arabic and Persian.
     refs.rtl->textElements.push_back(factText);

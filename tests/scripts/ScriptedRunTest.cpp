@@ -15,6 +15,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/progression/SaveData.h"
+#include "sdk/consent/DesktopConsentInformation.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -31,6 +34,23 @@ protected:
     }
     // The pause between two interstitials, in seconds of the device's clock, as remote
     // configuration serves it.
+    // A player who settled consent and the terms on an earlier start, with a best score and the
+    // chick hatched.
+    void ReturningPlayer(bool tutorialSeen) {
+        game::SaveData save;
+        save.settings.GDPRConsent = true;
+        save.settings.hasSeenSwipeTutorial = tutorialSeen;
+        save.highestScoreEver = 420;
+        save.totalAnimalsHatched = 1;
+        save.animalData.push_back({"chick", "Chick", true});
+        const nlohmann::ordered_json j = save;
+        std::ofstream(dir / "data" / "savedata.json") << j.dump(2);
+        std::ofstream(dir / "data" / sdk::DesktopConsentInformation::kFileName) << R"({"status": 3, "personalisedAds": true})";
+    }
+    nlohmann::json Saved() const {
+        std::ifstream f(dir / "data" / "savedata.json");
+        return nlohmann::json::parse(f);
+    }
     void MinNoAdTime(int seconds) {
         std::ofstream(dir / "data" / "remote_config.json") << R"({"min_no_ad_time": )" << seconds << "}";
     }
@@ -91,6 +111,14 @@ struct Picture {
         px.assign(data, data + static_cast<std::size_t>(w) * h * 3);
         stbi_image_free(data);
         return true;
+    }
+    // The pixels of a box given by fractions of the size (left, top, right, bottom).
+    std::vector<unsigned char> Region(float x0, float y0, float x1, float y1) const {
+        std::vector<unsigned char> out;
+        for (int y = static_cast<int>(y0 * h); y < static_cast<int>(y1 * h); ++y)
+            for (int x = static_cast<int>(x0 * w); x < static_cast<int>(x1 * w); ++x)
+                for (int k = 0; k < 3; ++k) out.push_back(px[(static_cast<std::size_t>(y) * w + x) * 3 + k]);
+        return out;
     }
     // Mean colour of a box around (x, y) counted from the top-left, as fractions of the size.
     std::array<float, 3> Mean(float fx, float fy) const {
@@ -174,6 +202,74 @@ TEST_F(ScriptedRunTest, FirstStartInPicturesAndASecondStartWithoutTheTerms) {
     ASSERT_TRUE(secondStart.Load(dir / "second-start.png"));
     EXPECT_TRUE(Orange(secondStart.Mean(0.35f, 0.83f))) << "the menu at once, its start button undimmed";
     EXPECT_FALSE(Near(secondStart.Mean(0.15f, 0.37f), 1.0f, 0.97f, 0.88f, 0.06f)) << "no terms popup";
+}
+
+// Settings, reset data, RESET typed on the keyboard, Confirm: the next opening has a fresh save
+// with the settings kept and no animal hatched.
+TEST_F(ScriptedRunTest, ResetByTypingTheWord) {
+    ReturningPlayer(true);
+    ASSERT_EQ(Run("reset.script", "--width 540 --height 960"), 0) << Output();
+    EXPECT_EQ(Output().find("gave up waiting"), std::string::npos) << Output();
+    EXPECT_EQ(Output().find("no object named"), std::string::npos) << "every tap found its target\n" << Output();
+    const nlohmann::json saved = Saved();
+    EXPECT_EQ(saved["highestScoreEver"].get<double>(), 0.0) << "the save is fresh";
+    EXPECT_EQ(saved["totalAnimalsHatched"].get<int>(), 0);
+    for (const auto& animal : saved["animalData"]) EXPECT_FALSE(animal["hatched"].get<bool>()) << animal;
+    EXPECT_TRUE(saved["settings"]["GDPRConsent"].get<bool>()) << "the settings are kept";
+    EXPECT_NE(Output().find("[SaveManager]"), std::string::npos);
+
+    Picture typed, after;
+    ASSERT_TRUE(typed.Load(dir / "reset-typed.png"));
+    ASSERT_TRUE(after.Load(dir / "reset-after.png"));
+    EXPECT_TRUE(Near(typed.Mean(0.12f, 0.5f), 0.93f, 0.85f, 0.68f, 0.08f)) << "the reset dialog's card";
+    EXPECT_TRUE(Orange(after.Mean(0.35f, 0.83f))) << "back on the menu after the reload";
+}
+
+// The story panel from the menu and the newspaper's fact panel: each opens and closes again.
+TEST_F(ScriptedRunTest, StoryAndFactPanelsOpenAndClose) {
+    ReturningPlayer(true);
+    ASSERT_EQ(Run("story-and-fact.script", "--width 540 --height 960"), 0) << Output();
+    EXPECT_EQ(Output().find("gave up waiting"), std::string::npos) << Output();
+    EXPECT_EQ(Output().find("no object named"), std::string::npos) << "every tap found its target\n" << Output();
+    const auto names = EventNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "newspaper_clicked"), 1) << Output();
+    Picture storyOpen, storyClosed, factOpen, factClosed;
+    ASSERT_TRUE(storyOpen.Load(dir / "story-open.png"));
+    ASSERT_TRUE(storyClosed.Load(dir / "story-closed.png"));
+    ASSERT_TRUE(factOpen.Load(dir / "fact-open.png"));
+    ASSERT_TRUE(factClosed.Load(dir / "fact-closed.png"));
+    const auto paper = [](const Picture& p) { return Near(p.Mean(0.12f, 0.45f), 1.0f, 0.97f, 0.9f, 0.08f); };
+    EXPECT_TRUE(paper(storyOpen)) << "the story panel covers the menu";
+    EXPECT_FALSE(paper(storyClosed)) << "and is gone after Close";
+    EXPECT_TRUE(Orange(storyClosed.Mean(0.35f, 0.83f)));
+    EXPECT_TRUE(paper(factOpen)) << "the fact panel";
+    EXPECT_FALSE(paper(factClosed));
+    EXPECT_TRUE(Orange(factClosed.Mean(0.35f, 0.83f)));
+}
+
+// Pause pressed while the tutorial's second hint grows, then a tap: the hint goes, the game stays
+// paused behind the pause panel and the run's timer does not move until Resume.
+TEST_F(ScriptedRunTest, PauseDuringTheSecondHintHoldsTheRun) {
+    ReturningPlayer(false);
+    ASSERT_EQ(Run("pause-tutorial.script", "--width 540 --height 960"), 0) << Output();
+    const std::string out = Output();
+    EXPECT_EQ(out.find("gave up waiting"), std::string::npos) << out;
+    EXPECT_EQ(out.find("no object named"), std::string::npos) << "every tap found its target\n" << out;
+    EXPECT_NE(out.find("[SwipeTutorialManager] The pause menu is open; the game stays paused."), std::string::npos) << out;
+    const auto names = EventNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "game_started"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "game_ended"), 0);
+
+    Picture tapped, later, resumed, resumedLater;
+    ASSERT_TRUE(tapped.Load(dir / "pause-after-tap.png"));
+    ASSERT_TRUE(later.Load(dir / "pause-later.png"));
+    ASSERT_TRUE(resumed.Load(dir / "pause-resumed.png"));
+    ASSERT_TRUE(resumedLater.Load(dir / "pause-resumed-later.png"));
+    // The timer under the score in the top panel: the same pixels two seconds apart while
+    // paused, other pixels a second apart after Resume.
+    const auto timer = [](const Picture& p) { return p.Region(0.42f, 0.115f, 0.58f, 0.155f); };
+    EXPECT_EQ(timer(tapped), timer(later)) << "the run's timer stood still while paused";
+    EXPECT_NE(timer(resumed), timer(resumedLater)) << "and moves again after Resume";
 }
 
 }  // namespace
