@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Redact.h"
 #include "engine/platform/AppSettings.h"
 #include "engine/platform/PlatformBridge.h"
 #include "engine/storage/DataFolder.h"
@@ -58,9 +59,9 @@ bool DesktopSupportDesk::KeepMessage(const std::string& message) {
         auto it = user_.find(key);
         return it == user_.end() ? std::string() : it->second;
     };
+    // The player is named by the masked id, as everywhere the game keeps or shows it.
     const nlohmann::json line{{"time", engine::PlatformBridge::Current().UtcNowUnixSeconds()},
-                              {"userId", find("userId")},
-                              {"userName", find("userName")},
+                              {"userId", engine::MaskIdentifier(find("userId"))},
                               {"message", message}};
     std::ofstream out(engine::DataFolder::Combine(kMessagesFileName), std::ios::app | std::ios::binary);
     out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
