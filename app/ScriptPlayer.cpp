@@ -1,6 +1,7 @@
 #include "app/ScriptPlayer.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +28,11 @@ bool ReadNumber(std::istringstream& in, double& out) {
     char* end = nullptr;
     out = std::strtod(word.c_str(), &end);
     return end && *end == '\0' && std::isfinite(out);
+}
+
+// A screen coordinate: a number that a float holds (1e300 would become infinity).
+bool ReadCoordinate(std::istringstream& in, double& out) {
+    return ReadNumber(in, out) && std::fabs(out) <= FLT_MAX;
 }
 
 }  // namespace
@@ -76,7 +82,7 @@ bool ScriptPlayer::Parse(std::string_view text, std::string& error) {
         };
         double x1, y1, x2, y2;
         if (verb == "tap") {
-            if (!ReadNumber(in, x1) || !ReadNumber(in, y1)) return fail("tap needs x and y");
+            if (!ReadCoordinate(in, x1) || !ReadCoordinate(in, y1)) return fail("tap needs x and y");
             c.kind = Kind::Tap;
             c.from = engine::Vector2(static_cast<float>(x1), static_cast<float>(y1));
         } else if (verb == "tap-object") {
@@ -84,7 +90,7 @@ bool ScriptPlayer::Parse(std::string_view text, std::string& error) {
             c.text = rest();
             if (c.text.empty()) return fail("tap-object needs an object name");
         } else if (verb == "drag") {
-            if (!ReadNumber(in, x1) || !ReadNumber(in, y1) || !ReadNumber(in, x2) || !ReadNumber(in, y2) ||
+            if (!ReadCoordinate(in, x1) || !ReadCoordinate(in, y1) || !ReadCoordinate(in, x2) || !ReadCoordinate(in, y2) ||
                 !ReadNumber(in, c.duration) || c.duration < 0)
                 return fail("drag needs x1 y1 x2 y2 and a duration in seconds");
             c.kind = Kind::Drag;

@@ -35,6 +35,8 @@ TEST(ScriptPlayer, ReportsTheLineOfAMistake) {
     const std::vector<std::pair<const char*, const char*>> bad = {
         {"tap 1 2", "line 1: expected a time"},
         {"0.1 tap 1", "line 1: tap needs x and y"},
+        {"0.1 tap 1e300 2", "line 1: tap needs x and y"},  // no float holds it
+        {"0.1 drag 1 2 3 -1e39 0.5", "line 1: drag needs"},
         {"\n0.1 hop", "line 2: unknown command 'hop'"},
         {"0.1 key hyperspace", "line 1: unknown key 'hyperspace'"},
         {"0.1 drag 1 2 3 4", "line 1: drag needs"},
