@@ -2,10 +2,14 @@
 // Bullet-side state of colliders and rigid bodies. Internal to engine/physics: no public header
 // includes this file.
 // GCC reports a false maybe-uninitialized inside btBoxShape::getPlane once it is inlined here.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <btBulletDynamicsCommon.h>
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 #include <cstdint>
 #include <memory>

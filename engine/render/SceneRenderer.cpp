@@ -364,11 +364,12 @@ void SceneRenderer::RaiseVisibilityChanges() {
     for (auto& [ref, nowVisible] : changed_) {
         Renderer* r = ref.get();
         if (!r || !r->gameObject()->activeInHierarchy()) continue;  // inactive objects hear nothing
+        const bool visible = nowVisible;  // a lambda may not capture a structured binding (C++17 rule, kept by clang)
         for (const auto& c : r->gameObject()->components()) {
             if (!c->IsAlive()) continue;
             Component* comp = c.get();
             Guarded([&] {
-                if (nowVisible)
+                if (visible)
                     comp->OnBecameVisible();
                 else
                     comp->OnBecameInvisible();
