@@ -31,6 +31,9 @@ function(eggfield_test target)
   target_compile_definitions(${target} PRIVATE
     EGGFIELD_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     EGGFIELD_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;EGGFIELD_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+  set(env "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;EGGFIELD_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+  if(EGGFIELD_TEST_PRELOAD)
+    list(APPEND env "${EGGFIELD_TEST_PRELOAD}")
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
 endfunction()
