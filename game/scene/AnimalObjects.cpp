@@ -430,18 +430,20 @@ GameObject* BuildCircle(Scene& scene, GameObject* mainCamera) {
 const std::vector<AnimalObjects::Species>& AnimalObjects::Collection() {
     static const std::vector<Species> collection = [] {
         std::vector<Species> list;
+        // Yolk needed in one run. A pick-up is worth 10 and comes every 10 s from 12 s into a run:
+        // the chick wants the first one, the ostrich a run of minutes that misses almost none.
         auto add = [&](const char* id, const char* name, float threshold, Color egg, std::shared_ptr<Mesh> mesh,
                        float endPoint) { list.push_back({id, name, threshold, egg, std::move(mesh), endPoint}); };
-        add("chick", "Chick", 30, Color(1.0f, 0.93f, 0.6f), Chick(), 0.55f);
-        add("duck", "Duck", 60, Color(0.7f, 0.88f, 0.72f), Duck(), 0.6f);
-        add("goose", "Goose", 100, Color(0.97f, 0.97f, 0.95f), Goose(), 0.75f);
-        add("turkey", "Turkey", 150, Color(0.85f, 0.65f, 0.45f), Turkey(), 0.7f);
-        add("penguin", "Penguin", 200, Color(0.6f, 0.7f, 0.85f), Penguin(), 0.6f);
-        add("owl", "Owl", 270, Color(0.8f, 0.68f, 0.52f), Owl(), 0.7f);
-        add("parrot", "Parrot", 350, Color(0.98f, 0.55f, 0.5f), Parrot(), 0.7f);
-        add("flamingo", "Flamingo", 450, Color(1.0f, 0.75f, 0.82f), Flamingo(), 1.4f);
-        add("turtle", "Turtle", 560, Color(0.65f, 0.82f, 0.5f), Turtle(), 0.35f);
-        add("ostrich", "Ostrich", 700, Color(0.9f, 0.85f, 0.72f), Ostrich(), 1.5f);
+        add("chick", "Chick", 10, Color(1.0f, 0.93f, 0.6f), Chick(), 0.55f);
+        add("duck", "Duck", 20, Color(0.7f, 0.88f, 0.72f), Duck(), 0.6f);
+        add("goose", "Goose", 30, Color(0.97f, 0.97f, 0.95f), Goose(), 0.75f);
+        add("turkey", "Turkey", 40, Color(0.85f, 0.65f, 0.45f), Turkey(), 0.7f);
+        add("penguin", "Penguin", 60, Color(0.6f, 0.7f, 0.85f), Penguin(), 0.6f);
+        add("owl", "Owl", 80, Color(0.8f, 0.68f, 0.52f), Owl(), 0.7f);
+        add("parrot", "Parrot", 100, Color(0.98f, 0.55f, 0.5f), Parrot(), 0.7f);
+        add("flamingo", "Flamingo", 130, Color(1.0f, 0.75f, 0.82f), Flamingo(), 1.4f);
+        add("turtle", "Turtle", 160, Color(0.65f, 0.82f, 0.5f), Turtle(), 0.35f);
+        add("ostrich", "Ostrich", 200, Color(0.9f, 0.85f, 0.72f), Ostrich(), 1.5f);
         return list;
     }();
     return collection;

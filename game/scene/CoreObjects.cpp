@@ -52,7 +52,8 @@ engine::RectTransform* Shape(engine::Scene& scene, engine::Transform* parent, co
 }
 
 // A translated, wrapped, centred hint text.
-void HintText(engine::Scene& scene, engine::Transform* parent, const char* key, Vector2 at, Vector2 size, float fontSize) {
+void HintText(engine::Scene& scene, engine::Transform* parent, const char* key, Vector2 at, Vector2 size, float fontSize,
+              const Color& color = Color(1, 1, 1, 1)) {
     engine::RectTransform* rt = engine::RectTransform::Create(scene, "Hint", parent);
     rt->SetSizeDelta(size);
     rt->SetAnchoredPosition(at);
@@ -60,6 +61,7 @@ void HintText(engine::Scene& scene, engine::Transform* parent, const char* key, 
     text->SetFontSize(fontSize);
     text->SetWordWrapping(true);
     text->SetAlignment(engine::HorizontalAlignment::Center, engine::VerticalAlignment::Middle);
+    text->color = color;
     text->raycastTarget = false;
     if (!rt->gameObject()->GetComponent<LocalizedText>()) AddLocalizedText(*rt->gameObject(), key);
 }
@@ -108,12 +110,14 @@ void BuildTutorial(engine::Scene& scene, engine::Transform* managers, const RunS
 
     // Second hint: a bubble above an arrow whose tip stands on the grown object.
     engine::CanvasGroup* second = HintPanel(scene, ui, "SecondTutorialPanel", Vector2(0.5f, 0.0f), Vector2(0.0f),
-                                            Vector2(640, 330));
+                                            Vector2(640, 390));
     engine::Transform* secondT = second->transform();
-    engine::RectTransform* bubble = Shape(scene, secondT, "Bubble", engine::SpriteShapes::RoundedRectangle(620, 170, 40),
-                                          kHintBackground, Vector2(0, 70), Vector2(620, 170), true);
-    HintText(scene, bubble->transform(), "AvoidObstacles", Vector2(0.0f), Vector2(580, 150), 56);
-    Shape(scene, secondT, "Pointer", arrow, kYolk, Vector2(0, -90), Vector2(130, 90))
+    // The game stands still under this hint, so it says how to go on.
+    engine::RectTransform* bubble = Shape(scene, secondT, "Bubble", engine::SpriteShapes::RoundedRectangle(620, 230, 40),
+                                          kHintBackground, Vector2(0, 70), Vector2(620, 230), true);
+    HintText(scene, bubble->transform(), "AvoidObstacles", Vector2(0, 34), Vector2(580, 130), 56);
+    HintText(scene, bubble->transform(), "TapToContinue", Vector2(0, -66), Vector2(580, 70), 40, kYolk);
+    Shape(scene, secondT, "Pointer", arrow, kYolk, Vector2(0, -120), Vector2(130, 90))
         ->transform()->SetLocalEulerAngles(Vector3(0, 0, -90));
 
     tutorial->tutorialPanel = first;

@@ -4,6 +4,7 @@
 #include "engine/math/Quat.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/text/NumberFormat.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextProperties.h"
 #include "engine/ui/Text.h"
@@ -35,7 +36,7 @@ std::string CircleText(RunTestScene& s, const char* name) {
 TEST(HatchSequenceTest, ACrashWithoutAHatchLeavesASplatUnderTheTopView) {
     RunTestScene s;
     progressiontest::TermsAccepted();
-    AnimalManager::Instance->CheckAndHatchAnimal(10.0f);  // below every threshold
+    AnimalManager::Instance->CheckAndHatchAnimal(5.0f);  // below every threshold
     EggHatchingManager& h = *EggHatchingManager::Instance;
     h.HandleEggCollision(kCrashPoint, engine::Vector3(1.0f), EggRotation());
     EXPECT_FALSE(h.GetEggHatched());
@@ -95,7 +96,7 @@ TEST(HatchSequenceTest, AHatchGlidesTheAnimalInFrontOfTheCameraWithItsCircle) {
     s.RunUntil(crash, 2.02);
     EXPECT_TRUE(s.Shown("BehindAnimalCircle")) << "shown from 80 % of the glide";
     EXPECT_EQ(CircleText(s, "text_name"), chick.animalName);
-    EXPECT_EQ(CircleText(s, "text_yolkValue"), "30");
+    EXPECT_EQ(CircleText(s, "text_yolkValue"), engine::NumberFormat::General(chick.hatchThreshold));
     EXPECT_FLOAT_EQ(s.Find("text_name")->GetComponent<CircularText>()->m_arcDegrees,
                     10.0f * static_cast<float>(chick.animalName.size()));
     EXPECT_TRUE(h.IsHatchArmed()) << "armed until the glide ends";

@@ -130,13 +130,14 @@ TEST_F(CollectionMenuTest, CloseUpFromTheListReturnsToTheList) {
     EXPECT_FALSE(ListPanel()->activeSelf());
     EXPECT_TRUE(CloseUp().openedFromMainUI);
     EXPECT_EQ(CloseUp().nameText->text(), "Duck");
-    EXPECT_EQ(CloseUp().yolkTresholdText->text(), "60");
+    const std::string yolk = engine::NumberFormat::General(duck.hatchThreshold);
+    EXPECT_EQ(CloseUp().yolkTresholdText->text(), yolk);
     engine::Text& circleName = *CloseUp().circleNameTexts.at(0);
     engine::Text& circleYolk = *CloseUp().circleYolkAmountTexts.at(0);
     EXPECT_EQ(circleName.text(), "Duck");
     EXPECT_FLOAT_EQ(circleName.gameObject()->GetComponent<CircularText>()->m_arcDegrees, 40.0f);
-    EXPECT_EQ(circleYolk.text(), "60");
-    EXPECT_FLOAT_EQ(circleYolk.gameObject()->GetComponent<CircularText>()->m_arcDegrees, 15.0f);
+    EXPECT_EQ(circleYolk.text(), yolk);
+    EXPECT_FLOAT_EQ(circleYolk.gameObject()->GetComponent<CircularText>()->m_arcDegrees, 10.0f * static_cast<float>(yolk.size()) - 5.0f);
     EXPECT_TRUE(duck.zoomedInAnimalObject->activeSelf());
     EXPECT_EQ(CloseUp().ActiveAnimalObject(), duck.zoomedInAnimalObject.get());
 
