@@ -111,7 +111,7 @@ TEST(RunEndTest, EndScreenTable) {
         if (!c.best) SaveManager::Instance->currentSaveData.highestScoreEver = 1000.0f;
         if (c.hatch) AddHatchableAnimal(0.0f);
         StartRun(s);
-        s.session().AddScore(20);
+        s.session().AddScore(5);  // below every animal of the collection
         ASSERT_TRUE(s.EndRunOnObstacle());
         const double d0 = s.Now();
         EXPECT_EQ(EggHatchingManager::Instance->GetEggHatched(), c.hatch);
@@ -132,7 +132,7 @@ TEST(RunEndTest, EndScreenTable) {
         EXPECT_FALSE(EggHatchingManager::Instance->GetEggHatched()) << "cleared by the end screen";
         EXPECT_FALSE(s.session().isHighScore);
         if (c.best) {
-            EXPECT_EQ(s.Find("HighscoreText")->GetComponent<engine::TextProperties>()->text(), "20");
+            EXPECT_EQ(s.Find("HighscoreText")->GetComponent<engine::TextProperties>()->text(), "5");
         }
 
         if (c.hatch && c.best) {
