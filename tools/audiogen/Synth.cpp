@@ -88,6 +88,31 @@ void Synth::FadeEdges(double seconds) {
     }
 }
 
+void Synth::FadeOut(double seconds) {
+    const long n = std::min<long>(std::lround(seconds * sampleRate_), static_cast<long>(samples_.size()));
+    for (long i = 0; i < n; ++i) {
+        const double g = 0.5 + 0.5 * std::cos(Pi * static_cast<double>(i + 1) / static_cast<double>(n));
+        samples_[samples_.size() - static_cast<std::size_t>(n) + static_cast<std::size_t>(i)] *= g;
+    }
+}
+
+void Synth::Gain(double factor) {
+    for (double& s : samples_) s *= factor;
+}
+
+double Synth::Peak() const {
+    double largest = 0.0;
+    for (double s : samples_) largest = std::max(largest, std::abs(s));
+    return largest;
+}
+
+double Synth::Rms() const {
+    if (samples_.empty()) return 0.0;
+    double sum = 0.0;
+    for (double s : samples_) sum += s * s;
+    return std::sqrt(sum / static_cast<double>(samples_.size()));
+}
+
 std::vector<std::int16_t> Synth::ToPcm16() const {
     std::vector<std::int16_t> pcm(samples_.size());
     for (std::size_t i = 0; i < samples_.size(); ++i)

@@ -41,6 +41,12 @@ public:
     void Normalize(double peak);
     // Quick fades at both ends against clicks (one-shots only).
     void FadeEdges(double seconds);
+    // A fade to silence over the last seconds.
+    void FadeOut(double seconds);
+    void Gain(double factor);
+
+    double Peak() const;
+    double Rms() const;
 
     std::vector<std::int16_t> ToPcm16() const;
 

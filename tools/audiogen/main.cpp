@@ -3,7 +3,10 @@
 #include "Synth.h"
 #include "WavWriter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,13 +18,10 @@ namespace {
 
 constexpr int Rate = 22050;
 constexpr double Beat = 0.5;   // 120 beats per minute
-constexpr double LoopBeats = 8;
 
 double F(int midi) { return Synth::NoteFrequency(midi); }
 
-// C major: I - vi - IV - V, two beats each.
 struct Chord { int root; int third; int fifth; };
-const Chord Progression[4] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
 
 // A note with every setting spelled out, for the short effects.
 Note Tone(double start, double duration, double frequency, double endFrequency, double amplitude, double attack,
@@ -82,63 +82,160 @@ Note Bass(double start, int midi, double duration, double amplitude) {
     return n;
 }
 
-void Kick(Synth& s, double start) { s.Add(Tone(start, 0.2, 120.0, 48.0, 0.45, 0.003, 16.0, 0.05, {1.0})); }
+// ---- Music: 16 bars of 4/4 at the beat clock's base tempo, with melody, bass and drums ----
+
+constexpr int Bars = 16;
+constexpr double Bar = 4 * Beat;
+
+struct Step { int midi; double beats; };  // midi 0: a rest
+using Phrase = std::vector<Step>;
+
+constexpr Chord C{60, 64, 67}, Am{57, 60, 64}, Fm{53, 57, 60}, G{55, 59, 62}, Em{52, 55, 59};
+
+void Kick(Synth& s, double at, double amplitude) {
+    s.Add(Tone(at, 0.22, 130.0, 45.0, amplitude, 0.002, 14.0, 0.05, {1.0, 0.1}));
+}
+
+void Snare(Synth& s, double at, double amplitude) {
+    s.AddNoise(at, 0.18, amplitude, 7000.0, 900.0, 0.001, 22.0, 0.03);
+    s.Add(Tone(at, 0.1, 200.0, 160.0, amplitude * 0.35, 0.001, 30.0, 0.03, {1.0}));
+}
+
+void Hat(Synth& s, double at, double amplitude, double length = 0.05) {
+    s.AddNoise(at, length, amplitude, 10000.0, 6000.0, 0.001, 60.0 * 0.05 / length, 0.01);
+}
+
+Note Lead(double start, int midi, double seconds, double amplitude, double decay) {
+    Note n;
+    n.start = start;
+    n.duration = seconds;
+    n.frequency = F(midi);
+    n.amplitude = amplitude;
+    n.attack = 0.01;
+    n.decay = decay;
+    n.release = std::min(0.08, seconds * 0.3);
+    n.partials = {1.0, 0.4, 0.18, 0.08, 0.03};
+    return n;
+}
+
+// The melody over the whole track, bar after bar.
+void Melody(Synth& s, const std::vector<Phrase>& bars, double amplitude, double decay, double legato = 0.92) {
+    for (std::size_t b = 0; b < bars.size(); ++b) {
+        double at = static_cast<double>(b) * Bar;
+        for (const Step& step : bars[b]) {
+            const double length = step.beats * Beat;
+            if (step.midi > 0) s.Add(Lead(at, step.midi, length * legato + 0.05, amplitude, decay));
+            at += length;
+        }
+    }
+}
+
+void Chords(Synth& s, const std::vector<Chord>& chords, double amplitude) {
+    for (std::size_t b = 0; b < chords.size(); ++b) {
+        const Chord& ch = chords[b];
+        s.AddChord(Pad(static_cast<double>(b) * Bar, Bar + 0.2, amplitude), {F(ch.root), F(ch.third), F(ch.fifth)});
+    }
+}
 
 Synth MenuLoop() {
-    Synth s(Rate, LoopBeats * Beat, true);
-    for (int c = 0; c < 4; ++c) {
-        const Chord& ch = Progression[c];
-        const double t = c * 2 * Beat;
-        s.AddChord(Pad(t, 2 * Beat + 0.15, 0.07), {F(ch.root), F(ch.third), F(ch.fifth)});
-        s.Add(Bass(t, ch.root - 24, 2 * Beat * 0.9, 0.28));
-        const int arp[4] = {ch.root + 12, ch.third + 12, ch.fifth + 12, ch.third + 12};
-        for (int i = 0; i < 4; ++i) s.Add(Bell(t + i * Beat / 2, arp[i], 0.13));
+    Synth s(Rate, Bars * Bar, true);
+    const std::vector<Chord> chords = {C, Am, Fm, G, C, Am, Fm, G, Am, Fm, C, G, C, Am, Fm, C};
+    const std::vector<Phrase> melody = {
+        {{76, 1}, {79, 1}, {81, 1}, {79, 1}}, {{76, 2}, {72, 1}, {74, 1}}, {{77, 1}, {81, 1}, {84, 1}, {81, 1}},
+        {{79, 3}, {0, 1}},
+        {{76, 1}, {79, 1}, {81, 1}, {79, 1}}, {{84, 2}, {83, 1}, {81, 1}}, {{81, 1}, {77, 1}, {79, 1}, {81, 1}},
+        {{79, 4}},
+        {{84, 1}, {83, 0.5}, {81, 0.5}, {83, 1}, {84, 1}}, {{81, 2}, {77, 1}, {81, 1}},
+        {{79, 1}, {76, 1}, {72, 1}, {76, 1}}, {{74, 3}, {0, 1}},
+        {{76, 1}, {79, 1}, {81, 1}, {79, 1}}, {{76, 2}, {72, 1}, {74, 1}}, {{77, 1}, {81, 1}, {79, 1}, {71, 1}},
+        {{72, 4}},
+    };
+    Chords(s, chords, 0.05);
+    Melody(s, melody, 0.16, 1.6);
+    for (int b = 0; b < Bars; ++b) {
+        const double t = b * Bar;
+        const Chord& ch = chords[static_cast<std::size_t>(b)];
+        s.Add(Bass(t, ch.root - 12, 2 * Beat * 0.9, 0.24));
+        s.Add(Bass(t + 2 * Beat, ch.fifth - 12 - (ch.fifth - ch.root > 6 ? 12 : 0), 2 * Beat * 0.9, 0.2));
+        // A light groove: kick on one and three, a soft snare on two and four, off-beat hats.
+        for (int beat = 0; beat < 4; ++beat) {
+            if (beat % 2 == 0) Kick(s, t + beat * Beat, 0.32);
+            else Snare(s, t + beat * Beat, 0.12);
+            Hat(s, t + beat * Beat + Beat / 2, 0.07);
+        }
+        // The second half adds a quiet arpeggio under the tune.
+        if (b >= 8) {
+            const int arp[4] = {ch.root + 12, ch.third + 12, ch.fifth + 12, ch.third + 12};
+            for (int i = 0; i < 8; ++i) s.Add(Bell(t + i * Beat / 2, arp[i % 4], 0.05, 0.3, 8.0));
+        }
     }
-    s.Normalize(0.7);
     return s;
 }
 
 Synth GameplayLoop() {
-    Synth s(Rate, LoopBeats * Beat, true);
-    for (int c = 0; c < 4; ++c) {
-        const Chord& ch = Progression[c];
-        const double t = c * 2 * Beat;
-        s.AddChord(Pad(t, 2 * Beat + 0.15, 0.045), {F(ch.root), F(ch.third), F(ch.fifth)});
-        for (int e = 0; e < 4; ++e) {
-            const double at = t + e * Beat / 2;
-            s.Add(Bass(at, ch.root - 24 + (e % 2 ? 12 : 0), Beat / 2 * 0.9, 0.24));
-            if (e % 2 == 0) Kick(s, at);
-            else s.AddNoise(at, 0.06, 0.5, 9000.0, 3500.0, 0.002, 50.0, 0.02);
+    Synth s(Rate, Bars * Bar, true);
+    const std::vector<Chord> chords = {Am, Fm, C, G, Am, Fm, C, G, Am, Fm, C, G, Am, Fm, C, G};
+    const Phrase bar1 = {{81, 0.5}, {84, 0.5}, {88, 0.5}, {84, 0.5}, {81, 1}, {79, 0.5}, {81, 0.5}};
+    const Phrase bar2 = {{77, 1}, {81, 0.5}, {84, 0.5}, {81, 1}, {77, 1}};
+    const Phrase bar3 = {{79, 0.5}, {76, 0.5}, {79, 0.5}, {84, 0.5}, {88, 1}, {86, 1}};
+    const std::vector<Phrase> melody = {
+        bar1, bar2, bar3, {{86, 1.5}, {83, 0.5}, {79, 1}, {0, 1}},
+        bar1, bar2, bar3, {{83, 0.5}, {84, 0.5}, {86, 1}, {83, 1}, {79, 1}},
+        {{88, 1}, {88, 0.5}, {86, 0.5}, {84, 1}, {81, 1}}, {{84, 1}, {84, 0.5}, {81, 0.5}, {77, 1}, {81, 1}},
+        {{79, 0.5}, {81, 0.5}, {79, 0.5}, {76, 0.5}, {79, 1}, {84, 1}}, {{83, 2}, {86, 2}},
+        bar1, bar2, bar3, {{79, 1}, {81, 0.5}, {83, 0.5}, {86, 1}, {88, 1}},
+    };
+    Chords(s, chords, 0.035);
+    Melody(s, melody, 0.14, 3.0, 0.85);
+    for (int b = 0; b < Bars; ++b) {
+        const double t = b * Bar;
+        const Chord& ch = chords[static_cast<std::size_t>(b)];
+        // Driving eighths in the bass, up an octave on the off-beats.
+        for (int e = 0; e < 8; ++e) s.Add(Bass(t + e * Beat / 2, ch.root - 12 + (e % 2 ? 12 : 0), Beat / 2 * 0.85, 0.2));
+        for (int beat = 0; beat < 4; ++beat) {
+            Kick(s, t + beat * Beat, 0.36);
+            if (beat % 2 == 1) Snare(s, t + beat * Beat, 0.2);
+            Hat(s, t + beat * Beat, 0.05);
+            Hat(s, t + beat * Beat + Beat / 2, 0.08);
+        }
+        // An open hat and a snare pickup close every fourth bar.
+        if (b % 4 == 3) {
+            Hat(s, t + 3.5 * Beat, 0.08, 0.25);
+            Snare(s, t + 3.75 * Beat, 0.12);
         }
         const int arp[8] = {ch.root + 12, ch.third + 12, ch.fifth + 12, ch.root + 24,
                             ch.fifth + 12, ch.third + 12, ch.fifth + 12, ch.third + 12};
-        for (int i = 0; i < 8; ++i) s.Add(Bell(t + i * Beat / 4, arp[i], 0.09, 0.3, 9.0));
+        for (int i = 0; i < 16; ++i) s.Add(Bell(t + i * Beat / 4, arp[i % 8], 0.035, 0.2, 12.0));
     }
-    s.Normalize(0.7);
     return s;
 }
 
 Synth GameOverTune() {
-    Synth s(Rate, LoopBeats * Beat, false);
-    // Am - F - G - C, a falling line that settles on the tonic and fades out.
-    const Chord chords[4] = {{57, 60, 64}, {53, 57, 60}, {55, 59, 62}, {48, 52, 55}};
-    const int melody[7] = {76, 74, 72, 69, 71, 74, 72};
-    for (int c = 0; c < 4; ++c) {
-        const double t = c * 2 * Beat;
-        const bool last = c == 3;
-        Note pad = Pad(t, last ? 2 * Beat - 0.01 : 2 * Beat + 0.15, 0.07);
-        if (last) pad.release = 0.8;
-        s.AddChord(pad, {F(chords[c].root), F(chords[c].third), F(chords[c].fifth)});
-        Note bass = Bass(t, chords[c].root - 12, last ? 2 * Beat - 0.01 : 2 * Beat * 0.9, 0.22);
-        if (last) bass.release = 0.6;
+    Synth s(Rate, Bars * Bar, false);
+    const std::vector<Chord> chords = {Fm, G, Em, Am, Fm, G, Em, Am, Fm, G, Em, Am, Fm, G, C, C};
+    const std::vector<Phrase> melody = {
+        {{81, 2}, {79, 1}, {77, 1}}, {{74, 2}, {79, 2}}, {{76, 2}, {74, 1}, {76, 1}}, {{72, 4}},
+        {{81, 2}, {84, 1}, {81, 1}}, {{83, 2}, {79, 2}}, {{79, 1}, {76, 1}, {71, 1}, {76, 1}}, {{69, 4}},
+        {{77, 1}, {81, 1}, {84, 1}, {81, 1}}, {{79, 1}, {83, 1}, {86, 1}, {83, 1}}, {{79, 2}, {76, 2}}, {{81, 4}},
+        {{81, 2}, {79, 1}, {77, 1}}, {{74, 2}, {71, 2}}, {{72, 2}, {76, 1}, {79, 1}}, {{72, 4}},
+    };
+    Chords(s, chords, 0.06);
+    Melody(s, melody, 0.16, 1.2);
+    for (int b = 0; b < Bars; ++b) {
+        const double t = b * Bar;
+        const Chord& ch = chords[static_cast<std::size_t>(b)];
+        const bool last = b == Bars - 1;
+        Note bass = Bass(t, ch.root - 12, last ? Bar - 0.01 : Bar * 0.9, 0.24);
+        if (last) bass.release = 1.0;
         s.Add(bass);
+        // Half-time drums: a kick on one, a brushed snare on three, until the last bar rings out.
+        if (!last) {
+            Kick(s, t, 0.3);
+            Snare(s, t + 2 * Beat, 0.1);
+            for (int beat = 0; beat < 4; ++beat) Hat(s, t + beat * Beat + Beat / 2, 0.04);
+        }
     }
-    for (int i = 0; i < 7; ++i) {
-        const bool last = i == 6;
-        s.Add(Bell(i * Beat, melody[i], 0.16, last ? 2 * Beat - 0.01 : 0.7, last ? 2.0 : 4.0));
-    }
-    s.Normalize(0.65);
-    s.FadeEdges(0.003);
+    s.FadeOut(Bar);
     return s;
 }
 
@@ -205,6 +302,24 @@ Synth Splat() {
 
 Synth NewBest() { return Fanfare({67, 71, 74, 79, 83}, {67, 71, 74, 79}, 1.6); }
 
+
+double Db(double linear) { return 20.0 * std::log10(std::max(linear, 1e-9)); }
+
+// Loudness of a sound effect: the RMS of the part that sounds (above a thousandth of its peak),
+// so that a short blip is not measured against the silence of its tail.
+double SoundingRms(const std::vector<std::int16_t>& pcm) {
+    int peak = 0;
+    for (std::int16_t v : pcm) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    double sum = 0.0;
+    std::size_t n = 0;
+    for (std::int16_t v : pcm)
+        if (std::abs(static_cast<int>(v)) * 1000 > peak) {
+            sum += static_cast<double>(v) * v;
+            ++n;
+        }
+    return n ? std::sqrt(sum / static_cast<double>(n)) / 32767.0 : 0.0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -213,10 +328,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    const std::vector<std::pair<const char*, std::function<Synth()>>> sounds = {
-        {"music_menu", MenuLoop},
-        {"music_gameplay", GameplayLoop},
-        {"music_gameover", GameOverTune},
+    const std::vector<std::pair<const char*, std::function<Synth()>>> effects = {
         {"beat_tick", BeatTick},
         {"ui_click", [] { return Blip({84}, 0.0, 0.07, 50.0, 0.5); }},
         {"ui_back", [] { return Blip({79, 72}, 0.06, 0.14, 30.0, 0.5); }},
@@ -229,14 +341,35 @@ int main(int argc, char** argv) {
         {"splat", Splat},
         {"new_best", NewBest},
     };
+    const std::vector<std::pair<const char*, std::function<Synth()>>> music = {
+        {"music_menu", MenuLoop},
+        {"music_gameplay", GameplayLoop},
+        {"music_gameover", GameOverTune},
+    };
     int failures = 0;
-    for (const auto& [name, make] : sounds) {
+    auto write = [&](const char* name, const Synth& synth) {
         const std::string path = folder + "/" + name + ".wav";
-        Synth synth = make();
         if (!audiogen::WavWriter::Write(path, synth.ToPcm16(), synth.SampleRate())) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             ++failures;
         }
+    };
+    // The effects set the loudness; the music is mixed to their mean sounding RMS.
+    double effectsRms = 0.0;
+    for (const auto& [name, make] : effects) {
+        const Synth synth = make();
+        effectsRms += SoundingRms(synth.ToPcm16()) / static_cast<double>(effects.size());
+        write(name, synth);
+    }
+    std::printf("sound effects: mean RMS %.1f dBFS\n", Db(effectsRms));
+    std::printf("| track | length | bars at %.0f bpm | peak | RMS |\n", 60.0 / Beat);
+    for (const auto& [name, make] : music) {
+        Synth synth = make();
+        synth.Gain(effectsRms / synth.Rms());
+        if (synth.Peak() > 0.98) synth.Gain(0.98 / synth.Peak());  // never clip
+        std::printf("| %s | %.1f s | %.0f | %.1f dBFS | %.1f dBFS |\n", name, synth.Seconds(), synth.Seconds() / Bar,
+                    Db(synth.Peak()), Db(synth.Rms()));
+        write(name, synth);
     }
     return failures == 0 ? 0 : 1;
 }
