@@ -12,8 +12,12 @@ namespace engine {
 class CanvasScaler : public Component {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    // Expand scales so that the whole reference rectangle fits on the screen: the canvas is at
+    // least the reference size on both axes, and a layout made for it never leaves the screen.
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     Vector2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.5f;
     float scaleFactor = 1.0f;           // ConstantPixelSize

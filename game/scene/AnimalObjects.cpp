@@ -388,7 +388,7 @@ GameObject* BuildCircle(Scene& scene, GameObject* mainCamera) {
     GameObject* circle = scene.CreateGameObject("BehindAnimalCircle", mainCamera ? mainCamera->transform() : nullptr);
     auto* rt = circle->AddComponent<engine::RectTransform>();
     rt->SetSizeDelta(Vector2(420.0f, 420.0f));
-    circle->transform()->SetLocalPosition(Vector3(0.0f, -0.1f, 7.0f));
+    circle->transform()->SetLocalPosition(Vector3(0.0f, -0.1f, 11.0f));
     circle->transform()->SetLocalScale(Vector3(0.01f));
     auto* canvas = circle->AddComponent<engine::Canvas>();
     canvas->renderMode = engine::Canvas::RenderMode::WorldSpace;
@@ -407,8 +407,8 @@ GameObject* BuildCircle(Scene& scene, GameObject* mainCamera) {
     discImage->color = Color(1.0f, 0.8f, 0.25f, 1.0f);
     discImage->raycastTarget = false;
 
-    auto label = [&](const char* name, Vector2 position, float size) {
-        engine::RectTransform* t = Element(scene, circle->transform(), name, position, Vector2(600.0f, 110.0f));
+    auto label = [&](const char* name, Vector2 position, float size, float height) {
+        engine::RectTransform* t = Element(scene, circle->transform(), name, position, Vector2(600.0f, height));
         auto* text = t->gameObject()->AddComponent<engine::Text>();
         text->SetFontSize(size);
         text->SetAlignment(engine::HorizontalAlignment::Center, engine::VerticalAlignment::Middle);
@@ -417,10 +417,10 @@ GameObject* BuildCircle(Scene& scene, GameObject* mainCamera) {
         return t->gameObject();
     };
     // The name runs around the top of the circle; the yolk sits upright below it.
-    GameObject* name = label("text_name", Vector2(0.0f), 76.0f);
+    GameObject* name = label("text_name", Vector2(0.0f), 76.0f, 110.0f);
     auto* curve = name->AddComponent<CircularText>();
     curve->m_radius = 240.0f;
-    label("text_yolkValue", Vector2(0.0f, -270.0f), 64.0f);
+    label("text_yolkValue", Vector2(0.0f, -215.0f), 60.0f, 80.0f);
     circle->SetActive(false);
     return circle;
 }

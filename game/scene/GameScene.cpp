@@ -1,5 +1,6 @@
 #include "game/scene/GameScene.h"
 
+#include "engine/ui/CanvasScaler.h"
 #include "game/core/EnableChildrenIfTesting.h"
 #include "game/core/GameDifficultyManager.h"
 #include "game/core/ReleaseController.h"
@@ -89,6 +90,10 @@ void BuildGameScene(engine::Scene& scene) {
 
     // Last, so that it reaches the buttons of every builder above.
     UiKit::GiveEveryButtonFeedback(scene);
+
+    // Every screen-space layout is made for 1080 x 1920: the canvases keep it whole on any shape.
+    for (engine::CanvasScaler* scaler : scene.FindObjectsOfType<engine::CanvasScaler>(true))
+        scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
 }
 
 }  // namespace game

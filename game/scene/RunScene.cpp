@@ -40,6 +40,7 @@
 #include "game/core/SmoothSwipeRotation.h"
 #include "game/core/TriggerScore.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/CameraDynamicRatioSetter.h"
 #include "game/presentation/CameraFollow.h"
 #include "game/presentation/CircularCameraMovement.h"
 #include "game/presentation/MetronomeManager.h"
@@ -65,6 +66,7 @@
 #include "game/ui/PauseMenuManager.h"
 #include "game/ui/RotateUIElements.h"
 #include "game/ui/ScoreTextAnimator.h"
+#include "game/ui/ShowWithObject.h"
 #include "game/ui/TimeManager.h"
 #include "game/ui/VibrationManager.h"
 
@@ -322,6 +324,15 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     gameCamera->clearFlags = engine::CameraClearFlags::SolidColor;
     gameCamera->backgroundColor = Color(0.62f, 0.83f, 0.95f, 1.0f);
     mainCamera->AddComponent<CameraFollow>()->player = rig;
+    // The run is seen through a 9:16 picture on every screen, so every player sees the same field.
+    mainCamera->AddComponent<CameraDynamicRatioSetter>();
+    // What lies around that picture on a screen of another shape.
+    GameObject* bars = scene.CreateGameObject("ScreenBars");
+    auto* barsCamera = bars->AddComponent<engine::Camera>();
+    barsCamera->depth = -100.0f;
+    barsCamera->cullingMask = 0;
+    barsCamera->clearFlags = engine::CameraClearFlags::SolidColor;
+    barsCamera->backgroundColor = Color(0.16f, 0.22f, 0.2f, 1.0f);
 
     GameObject* menuRoot = scene.CreateGameObject("AllMenuObjects");
     GameObject* focus = scene.CreateGameObject("MenuFocus", menuRoot->transform());
@@ -379,9 +390,13 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
 
     engine::Button* start = MakeButton(scene, ui, "StartButton", "PLAY", Vector2(0.5f, 0.0f), Vector2(0, 330),
                                        Vector2(560, 200), Color(0.98f, 0.6f, 0.15f, 1));
-    // The title goes and comes with the start button.
-    Label(scene, start->transform(), "Title", "EGGFIELD", 150, Vector2(0.5f), Vector2(0, 1400), Vector2(1000, 220),
-          Color(0.55f, 0.3f, 0.12f, 1));
+    // The title hangs from the top of the screen, over the menu's sky on every screen shape, and
+    // goes and comes with the start button.
+    engine::RectTransform* titleHolder = engine::RectTransform::Create(scene, "TitleHolder", ui);
+    titleHolder->StretchToParent();
+    titleHolder->gameObject()->AddComponent<ShowWithObject>()->target = start->gameObject();
+    Label(scene, titleHolder->transform(), "Title", "EGGFIELD", 140, Vector2(0.5f, 1.0f), Vector2(0, -130),
+          Vector2(720, 200), Color(0.55f, 0.3f, 0.12f, 1));
     start->onClick.AddPersistentListener([session] { if (session) session->StartGame(); }, "GameSessionManager.StartGame");
 
     engine::Button* settings = MakeButton(scene, ui, "SettingsButton_MainMenu", "...", Vector2(1.0f, 1.0f),
@@ -413,7 +428,7 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     yolkImage->sprite = engine::SpriteShapes::Circle(90);
     yolkImage->color = Color(1, 0.75f, 0.1f, 1);
     engine::Text* scoreText = Label(scene, scorePanel->transform(), "ScoreText", "0", 110, Vector2(0.5f),
-                                    Vector2(40, 40), Vector2(260, 130));
+                                    Vector2(40, 45), Vector2(260, 150));
     scoreText->gameObject()->AddComponent<ScoreTextAnimator>();
     engine::Text* timer = Label(scene, scorePanel->transform(), "TimerText", "0.00", 60, Vector2(0.5f), Vector2(0, -70),
                                 Vector2(380, 80), Color(1, 1, 1, 0.9f));
@@ -454,20 +469,23 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     gaugeUi->playerScaler = scaler;
 
     // End panels.
-    engine::RectTransform* hatchPanel = Panel(scene, ui, "GameEndContinueSectionNewHatch", Vector2(0, 200),
-                                              Vector2(900, 420), Color(0.3f, 0.6f, 0.9f, 0.9f));
-    // A pale sunburst turning slowly behind the news.
-    engine::RectTransform* burst = Element(scene, hatchPanel->transform(), "HatchSunburst", Vector2(0.5f), Vector2(0.0f),
-                                           Vector2(380, 380));
+    // The hatch card sits between the animal's circle and the buttons, never over the animal; a
+    // pale sunburst turns slowly at its side.
+    engine::RectTransform* hatchPanel = Panel(scene, ui, "GameEndContinueSectionNewHatch", Vector2(0, 0),
+                                              Vector2(900, 100), Color(0.3f, 0.6f, 0.9f, 0.9f));
+    hatchPanel->SetAnchors(Vector2(0.5f, 0.0f), Vector2(0.5f, 0.0f));
+    hatchPanel->SetAnchoredPosition(Vector2(0, 485));
+    engine::RectTransform* burst = Element(scene, hatchPanel->transform(), "HatchSunburst", Vector2(0.5f), Vector2(-370, 0),
+                                           Vector2(90, 90));
     auto* burstImage = burst->gameObject()->AddComponent<engine::Image>();
-    burstImage->sprite = engine::SpriteShapes::Star(380, 12, 0.55f);
-    burstImage->color = Color(1.0f, 0.95f, 0.6f, 0.35f);
+    burstImage->sprite = engine::SpriteShapes::Star(90, 12, 0.55f);
+    burstImage->color = Color(1.0f, 0.95f, 0.6f, 0.6f);
     burstImage->raycastTarget = false;
     auto* turn = burst->gameObject()->AddComponent<RectTransformRotator>();
     turn->targetRectTransform = burst;
     turn->rotationSpeed = 25.0f;
-    Label(scene, hatchPanel->transform(), "HatchText", "A new friend hatched!", 80, Vector2(0.5f), Vector2(0, 0),
-          Vector2(860, 300));
+    Label(scene, hatchPanel->transform(), "HatchText", "A new friend hatched!", 56, Vector2(0.5f), Vector2(80, 0),
+          Vector2(700, 90));
     hatchPanel->gameObject()->SetActive(false);
 
     engine::RectTransform* bestPanel = Panel(scene, ui, "GameEndContinueSectionNewHighScore", Vector2(0, 250),

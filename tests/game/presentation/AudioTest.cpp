@@ -236,8 +236,8 @@ TEST(MusicTest, RepeatedAndPendingRequests) {
     music.TransitionTo(MusicState::GameOver);
     s.Frame();
     EXPECT_TRUE(music.gameoverSource->isPlaying()) << "the second request does not restart or stop the tune";
-    s.Run(3.2);
-    EXPECT_FALSE(music.gameoverSource->isPlaying()) << "played once, four seconds long";
+    s.Run(music.gameoverSource->clip->length() - 1.0 + 0.2);
+    EXPECT_FALSE(music.gameoverSource->isPlaying()) << "played once, to its end";
 
     // From the game-over state the gameplay music starts at once, without waiting for a beat.
     music.TransitionTo(MusicState::Gameplay);

@@ -51,14 +51,15 @@ void RunTestScene::WriteReturningPlayer(const std::string& dir, bool tutorialSee
     std::ofstream(dir + "/" + sdk::DesktopConsentInformation::kFileName) << consent.dump(2);
 }
 
-RunTestScene::RunTestScene(bool tutorialSeen, RunTestStart start) : dataDir(FreshDataDir()) {
+RunTestScene::RunTestScene(bool tutorialSeen, RunTestStart start, int screenWidth, int screenHeight)
+    : dataDir(FreshDataDir()) {
     sdk::Analytics::SetCurrent(&analytics);
     engine::DataFolder::SetPath(dataDir);
     engine::PlayerPrefs::Reload();
     game::SaveManager::ResetFilePathForTests();
     game::UICameraBlocker::IsPointerOverUI = false;
     engine::Input::Reset();
-    engine::Screen::SetSize(540, 960);
+    engine::Screen::SetSize(screenWidth, screenHeight);
     engine::Random::InitState(12345);
     if (start != RunTestStart::FirstStart) {
         WriteReturningPlayer(dataDir, tutorialSeen);

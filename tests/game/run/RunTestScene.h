@@ -30,7 +30,8 @@ enum class RunTestStart {
 // marked as seen unless asked for, so runs go on without a tap.
 class RunTestScene {
 public:
-    explicit RunTestScene(bool tutorialSeen = true, RunTestStart start = RunTestStart::Returning);
+    explicit RunTestScene(bool tutorialSeen = true, RunTestStart start = RunTestStart::Returning, int screenWidth = 540,
+                          int screenHeight = 960);
     ~RunTestScene();
 
     // Frames until the opening has handed over to the main menu: the splash and the intro overlay
