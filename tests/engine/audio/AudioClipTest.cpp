@@ -89,7 +89,7 @@ TEST(AudioClip, RejectsWhatIsNotASound) {
 
 // The generated sounds the game ships: they load, are neither silent nor clipped, and the
 // music loops last exactly eight beats at 120 beats per minute and join without a jump.
-TEST(ShippedSounds, LoadCleanlyAndLoopsAreEightBeats) {
+TEST(ShippedSounds, LoadCleanlyAndLoopsAreSixteenBars) {
     const std::string folder = std::string(EGGFIELD_TEST_SOURCE_DIR) + "/assets/audio/";
     const char* names[] = {"music_menu", "music_gameplay", "music_gameover", "beat_tick", "ui_click",
                            "ui_back", "ui_popup_open", "ui_popup_close", "ui_extra", "pop",
@@ -110,7 +110,7 @@ TEST(ShippedSounds, LoadCleanlyAndLoopsAreEightBeats) {
         EXPECT_GT(peak, 0.2f);
         EXPECT_LT(peak, 0.95f);
         if (name.rfind("music_", 0) == 0) {
-            EXPECT_EQ(clip->samples(), 8 * 22050 / 2);
+            EXPECT_EQ(clip->samples(), 16 * 4 * 22050 / 2);  // 16 bars at 120 beats per minute
             if (name != "music_gameover") {
                 EXPECT_LE(std::abs(d[0] - d[clip->samples() - 1]), largestStep);
             }

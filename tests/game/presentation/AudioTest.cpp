@@ -219,8 +219,8 @@ TEST(MusicTest, RunSwitchesGameplayOnTheNextBeatAndTheOthersAtOnce) {
     EXPECT_TRUE(music.gameoverSource->isPlaying());
     EXPECT_FALSE(music.gameoverSource->loop);
     EXPECT_FALSE(music.gameplaySource->isPlaying());
-    s.Run(4.5);
-    EXPECT_FALSE(music.gameoverSource->isPlaying()) << "the four-second tune ends and silence follows";
+    s.Run(music.gameoverSource->clip->length() + 0.5);
+    EXPECT_FALSE(music.gameoverSource->isPlaying()) << "the tune ends and silence follows";
 
     // Play-again: the menu music at once.
     s.session().OnPlayAgainClicked();

@@ -78,7 +78,7 @@ TEST(RunEndTest, TwoContactsInOneStepEndTheRunOnce) {
 TEST(RunEndTest, AFailingSaveStillEndsTheRun) {
     RunTestScene s;
     StartRun(s);
-    s.session().AddScore(10);
+    s.session().AddScore(5);  // below every animal of the collection
     // A folder where the save file should be: the next save cannot be written.
     const auto file = std::filesystem::path(s.dataDir) / "savedata.json";
     std::filesystem::remove(file);
