@@ -31,8 +31,10 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUV;
 out vec3 vShadow;
+out vec3 vWorld;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
     gl_Position = uViewProj * world;
     vNormal = uNormalMat * aNormal;
     vColor = aColor;
@@ -46,6 +48,10 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUV;
 in vec3 vShadow;
+in vec3 vWorld;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;   // start, end; no fog while end <= start
+uniform vec3 uCameraPos;
 uniform vec4 uColor;
 uniform float uAlpha;
 uniform float uEmission;
@@ -83,7 +89,8 @@ void main() {
     vec3 n = normalize(vNormal);
     float ndl = max(dot(n, uLightDir), 0.0);
     vec3 lit = base.rgb * (uAmbient + uLightColor * ndl * ShadowFactor(ndl) + vec3(uEmission));
-    fragColor = vec4(lit, base.a * uAlpha);
+    float fog = uFogRange.y > uFogRange.x ? smoothstep(uFogRange.x, uFogRange.y, distance(vWorld, uCameraPos)) : 0.0;
+    fragColor = vec4(mix(lit, uFogColor, fog), base.a * uAlpha);
 }
 )";
 
@@ -253,6 +260,9 @@ bool GLRenderBackend::Link(Program& p, const char* vs, const char* fs, const std
     p.uShadowMap = loc("uShadowMap");
     p.uReceive = loc("uReceive");
     p.uShadowTexel = loc("uShadowTexel");
+    p.uFogColor = loc("uFogColor");
+    p.uFogRange = loc("uFogRange");
+    p.uCameraPos = loc("uCameraPos");
     glUseProgram(p.id);
     if (p.uMainTex >= 0) glUniform1i(p.uMainTex, 0);
     if (p.uShadowMap >= 0) glUniform1i(p.uShadowMap, 1);
@@ -467,6 +477,9 @@ void GLRenderBackend::DrawItems(const ViewSetup& view, const LightSetup& light, 
             if (p.uAmbient >= 0) glUniform3f(p.uAmbient, light.ambient.r, light.ambient.g, light.ambient.b);
             if (p.uShadowStrength >= 0) glUniform1f(p.uShadowStrength, light.shadowStrength);
             if (p.uShadowTexel >= 0) glUniform1f(p.uShadowTexel, 1.0f / kShadowMapSize);
+            if (p.uFogColor >= 0) glUniform3f(p.uFogColor, view.background.r, view.background.g, view.background.b);
+            if (p.uFogRange >= 0) glUniform2f(p.uFogRange, view.fogStart, view.fogEnd);
+            if (p.uCameraPos >= 0) glUniform3f(p.uCameraPos, view.position.x, view.position.y, view.position.z);
             (void)texel;
         }
         glUniformMatrix4fv(p.uModel, 1, GL_FALSE, &item.model[0][0]);

@@ -40,7 +40,8 @@ private:
         unsigned id = 0;
         int uModel = -1, uViewProj = -1, uNormalMat = -1, uShadowMat = -1, uColor = -1, uAlpha = -1, uProgress = -1,
             uEmission = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uShadowStrength = -1, uMainTex = -1,
-            uShadowMap = -1, uReceive = -1, uLit = -1, uShadowTexel = -1;
+            uShadowMap = -1, uReceive = -1, uLit = -1, uShadowTexel = -1, uFogColor = -1, uFogRange = -1,
+            uCameraPos = -1;
     };
     struct Vertex {
         float pos[3];

@@ -54,6 +54,7 @@ struct ViewSetup {
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     float shadowDistance = 60.0f;
+    float fogStart = 0.0f, fogEnd = 0.0f;  // no fog while end <= start
     PixelRect viewport;
     RenderTexture* target = nullptr;  // null: the screen
     bool clearColor = true;

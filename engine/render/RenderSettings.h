@@ -11,6 +11,11 @@ public:
     // How far from the camera shadows are drawn.
     static float shadowDistance();
     static void SetShadowDistance(float d);
+    // Distance fog: lit surfaces fade into the background colour of the camera that sees them,
+    // from fogStart to fully at fogEnd (world units from the camera). Off while end <= start.
+    static float fogStart();
+    static float fogEnd();
+    static void SetFog(float start, float end);
 };
 
 }  // namespace engine

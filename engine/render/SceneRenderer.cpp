@@ -109,6 +109,8 @@ ViewSetup SceneRenderer::ViewFor(const Camera& c) {
     v.nearClip = c.nearClipPlane;
     v.farClip = c.farClipPlane;
     v.shadowDistance = RenderSettings::shadowDistance();
+    v.fogStart = RenderSettings::fogStart();
+    v.fogEnd = RenderSettings::fogEnd();
     const Rect r = c.pixelRect();
     v.viewport = PixelRect{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
                            static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height))};

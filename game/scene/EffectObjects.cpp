@@ -1,5 +1,6 @@
 #include "game/scene/EffectObjects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
@@ -78,6 +80,29 @@ std::shared_ptr<engine::Material> Paint(const Color& c, bool unlit = false) {
     return m;
 }
 
+// A soft round sprite for billboard particles: white, opaque in the middle and fading to nothing
+// at the rim, so the particle's own colour shows as a glowing dot, never a square.
+std::shared_ptr<engine::Material> SoftDot() {
+    static std::shared_ptr<engine::Material> material = [] {
+        constexpr int kSize = 64;
+        auto t = std::make_shared<engine::Texture2D>(kSize, kSize);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const float dx = (x + 0.5f) / kSize * 2.0f - 1.0f, dy = (y + 0.5f) / kSize * 2.0f - 1.0f;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                const float a = std::clamp(1.0f - (d - 0.35f) / 0.65f, 0.0f, 1.0f);
+                t->SetPixel(x, y, Color(1.0f, 1.0f, 1.0f, a * a * (3.0f - 2.0f * a)));
+            }
+        t->wrapMode = engine::TextureWrapMode::Clamp;
+        t->Apply();
+        auto m = std::make_shared<engine::Material>(engine::Shader::Unlit(), "SoftDot");
+        m->SetMainTexture(t);
+        m->SetRenderQueue(engine::Material::kQueueTransparent);
+        return m;
+    }();
+    return material;
+}
+
 template <class Make>
 std::shared_ptr<engine::Mesh> Shared(const std::string& key, Make make) {
     static std::map<std::string, std::shared_ptr<engine::Mesh>> cache;
@@ -123,8 +148,8 @@ void BuildYolkBurst(Scene& s) {
     ps->main.playOnAwake = false;
     ps->main.startLifetime = engine::MinMaxCurve(0.45f, 0.7f);
     ps->main.startSpeed = engine::MinMaxCurve(3.0f, 5.5f);
-    ps->main.startSize = engine::MinMaxCurve(0.18f, 0.32f);
-    ps->main.startColor = engine::MinMaxGradient(kYolk);
+    ps->main.startSize = engine::MinMaxCurve(0.3f, 0.55f);
+    ps->main.startColor = engine::MinMaxGradient(kYolk, Color(1.0f, 0.95f, 0.55f));
     ps->main.gravityModifier = 1.2f;
     ps->main.simulationSpace = engine::ParticleSystemSimulationSpace::World;
     ps->main.maxParticles = 64;
@@ -132,7 +157,7 @@ void BuildYolkBurst(Scene& s) {
     ps->emission.bursts = {engine::ParticleBurst{0.0f, 18, 1, 0.01f}};
     ps->shape.shapeType = engine::ParticleSystemShapeType::Sphere;
     ps->shape.radius = 0.3f;
-    go->AddComponent<engine::ParticleSystemRenderer>()->SetSharedMaterial(Paint(Color(1, 1, 1), true));
+    go->AddComponent<engine::ParticleSystemRenderer>()->SetSharedMaterial(SoftDot());
     auto* manager = go->AddComponent<PlayerYolkParticleSystemManager>();
     manager->pickupEffectAudioSource = AudioObjects::AddSource(*go, "pickup", "SFX", 0.8f);
 }
@@ -365,14 +390,14 @@ void BuildFloatingYolk(Scene& s, Transform* menu, const Vector3& at) {
     ps->main.playOnAwake = false;
     ps->main.startLifetime = engine::MinMaxCurve(0.5f, 0.8f);
     ps->main.startSpeed = engine::MinMaxCurve(1.0f, 2.0f);
-    ps->main.startSize = engine::MinMaxCurve(0.1f, 0.18f);
-    ps->main.startColor = engine::MinMaxGradient(Color(1.0f, 0.95f, 0.6f));
+    ps->main.startSize = engine::MinMaxCurve(0.18f, 0.3f);
+    ps->main.startColor = engine::MinMaxGradient(Color(1.0f, 0.97f, 0.7f), Color(1.0f, 1.0f, 1.0f, 0.8f));
     ps->main.maxParticles = 24;
     ps->emission.rateOverTime = engine::MinMaxCurve(0.0f);
     ps->emission.bursts = {engine::ParticleBurst{0.0f, 10, 1, 0.01f}};
     ps->shape.shapeType = engine::ParticleSystemShapeType::Sphere;
     ps->shape.radius = 0.45f;
-    sparkle->AddComponent<engine::ParticleSystemRenderer>()->SetSharedMaterial(Paint(Color(1, 1, 1), true));
+    sparkle->AddComponent<engine::ParticleSystemRenderer>()->SetSharedMaterial(SoftDot());
     sparkle->AddComponent<ParticleRepeater>();
 }
 

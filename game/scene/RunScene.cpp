@@ -1,6 +1,8 @@
 #include "game/scene/RunScene.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,6 +23,8 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -97,6 +101,55 @@ GameObject* Model(Scene& scene, Transform* parent, const std::string& name, std:
     go->AddComponent<engine::MeshFilter>()->SetSharedMesh(std::move(mesh));
     go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(Paint(color));
     return go;
+}
+
+// Width in world units of one tile of the grass texture.
+constexpr float kGrassTile = 48.0f;
+
+// Grass that tiles without a seam: two greens mixed by smooth value noise on a lattice that wraps
+// at the tile's edge, with a few lighter clover patches. Only broad shapes, so it stays calm when
+// seen flat from far away.
+std::shared_ptr<engine::Texture2D> GrassTexture() {
+    static std::shared_ptr<engine::Texture2D> texture = [] {
+        constexpr int kSize = 128;
+        auto lattice = [](int period, std::uint32_t seed) {
+            std::vector<float> v(static_cast<std::size_t>(period * period));
+            std::uint32_t state = seed;
+            for (float& x : v) {
+                state = state * 1664525u + 1013904223u;
+                x = static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+            }
+            return v;
+        };
+        auto noise = [](const std::vector<float>& l, int period, float u, float w) {
+            const float x = u * period, y = w * period;
+            const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+            const float fx = x - x0, fy = y - y0;
+            const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+            auto at = [&](int i, int j) { return l[static_cast<std::size_t>(((j % period + period) % period) * period + (i % period + period) % period)]; };
+            const float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
+            const float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
+            return a + (b - a) * sy;
+        };
+        const auto coarse = lattice(4, 7u), fine = lattice(9, 11u), clover = lattice(6, 23u);
+        const Color deep(0.43f, 0.69f, 0.3f), light(0.55f, 0.79f, 0.38f), patch(0.62f, 0.82f, 0.46f);
+        auto mix = [](const Color& a, const Color& b, float k) {
+            return Color(a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k, 1.0f);
+        };
+        auto t = std::make_shared<engine::Texture2D>(kSize, kSize);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const float u = (x + 0.5f) / kSize, w = (y + 0.5f) / kSize;
+                const float m = 0.65f * noise(coarse, 4, u, w) + 0.35f * noise(fine, 9, u, w);
+                const float k = std::clamp((noise(clover, 6, u, w) - 0.72f) * 6.0f, 0.0f, 1.0f);
+                t->SetPixel(x, y, mix(mix(deep, light, m), patch, k));
+            }
+        t->wrapMode = engine::TextureWrapMode::Repeat;
+        t->filterMode = engine::FilterMode::Bilinear;
+        t->Apply();
+        return t;
+    }();
+    return texture;
 }
 
 // ---- Interface helpers (canvas units of a 1080 x 1920 reference screen) ----
@@ -274,10 +327,15 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     light->shadows = engine::LightShadows::Hard;
     sun->AddComponent<ShadowSettings>()->light1 = light;
 
-    // ---- Ground ----
-    GameObject* ground = Model(scene, nullptr, "Ground", engine::Primitives::Plane(4000, 4000, 1), Color(0.55f, 0.8f, 0.4f),
-                               Vector3(0.0f));
+    // ---- Ground: soft grass patches on one texture, and distance haze into each camera's sky ----
+    auto groundMesh = engine::Primitives::Plane(4000, 4000, 1);
+    std::vector<Vector2> uv = groundMesh->uv();
+    for (Vector2& t : uv) t *= 4000.0f / kGrassTile;
+    groundMesh->SetUVs(std::move(uv));
+    GameObject* ground = Model(scene, nullptr, "Ground", groundMesh, Color(1, 1, 1), Vector3(0.0f));
+    ground->GetComponent<engine::MeshRenderer>()->sharedMaterial()->SetMainTexture(GrassTexture());
     ground->GetComponent<engine::MeshRenderer>()->shadowCastingMode = engine::ShadowCastingMode::Off;
+    engine::RenderSettings::SetFog(55.0f, 150.0f);
 
     // ---- Player rig: mover and steering on the rig, the egg below it ----
     GameObject* rig = scene.CreateGameObject("PlayerRig");

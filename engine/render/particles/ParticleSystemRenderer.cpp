@@ -1,5 +1,8 @@
 #include "engine/render/particles/ParticleSystemRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Time.h"
 #include "engine/math/Quat.h"
 #include "engine/render/Camera.h"
@@ -52,7 +55,10 @@ void ParticleSystemRenderer::Rebuild(const ParticleSystem& system) const {
             const auto base = static_cast<std::uint32_t>(vertices_.size());
             vertices_.insert(vertices_.end(), {center - r - u, center - r + u, center + r + u, center + r - u});
             normals_.insert(normals_.end(), 4, facing);
-            colors_.insert(colors_.end(), 4, p.startColor);
+            // A sprite fades out over the last third of its life instead of blinking away.
+            Color c = p.startColor;
+            if (p.startLifetime > 0.0f) c.a *= std::clamp(3.0f * p.remainingLifetime / p.startLifetime, 0.0f, 1.0f);
+            colors_.insert(colors_.end(), 4, c);
             uvs_.insert(uvs_.end(), {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)});
             indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }

@@ -15,7 +15,8 @@ enum class ParticleSystemRenderMode { Billboard, Mesh };
 
 // Draws the particles of the ParticleSystem on its object with its first material: as quads
 // that face the main camera, or each particle as one of `meshes` (chosen by the particle's seed)
-// turned by its 3D rotation and scaled by its size. Vertex colours carry the particle colours.
+// turned by its 3D rotation and scaled by its size. Vertex colours carry the particle colours;
+// billboards fade out over the last third of their life.
 class ParticleSystemRenderer : public Renderer {
 public:
     ParticleSystemRenderer();
