@@ -22,6 +22,7 @@
 #include "engine/ui/SpriteShapes.h"
 #include "engine/ui/Text.h"
 #include "game/localization/TextToTextureGenerator.h"
+#include "game/presentation/DrawOnceStage.h"
 #include "game/progression/AnimalManager.h"
 #include "game/scene/AnimalObjects.h"
 #include "game/scene/UiKit.h"
@@ -74,9 +75,35 @@ engine::RectTransform* EntryPanel(Scene& scene, Transform* entry, const std::str
     return rt;
 }
 
+// The list's portraits: every animal's model drawn once, at start, into a small picture of its
+// own, on a clear background so that the entry's coloured disc shows around it.
+std::shared_ptr<engine::RenderTexture> Portrait(Scene& scene, Transform* studio, const AnimalObjects::Species& species,
+                                               int index) {
+    auto picture = std::make_shared<engine::RenderTexture>(192, 192, 24);
+    picture->name = "Portrait_" + species.id;
+    GameObject* spot = scene.CreateGameObject("Portrait_" + species.id, studio);
+    spot->transform()->SetLocalPosition(Vector3(20.0f * static_cast<float>(index), 0.0f, 0.0f));
+    GameObject* model = AnimalObjects::HatchedTemplate(species).builder()(scene, spot->transform());
+    model->transform()->SetLocalEulerAngles(Vector3(0.0f, -60.0f, 0.0f));
+    const engine::Bounds& bounds = species.mesh->bounds();
+    const Vector3 size = bounds.size();
+    const float extent = std::max({size.x, size.y, size.z, 0.5f});
+    GameObject* eye = scene.CreateGameObject("PortraitCamera", spot->transform());
+    eye->transform()->SetLocalPosition(bounds.center + Vector3(0.0f, 0.3f * extent, -2.3f * extent));
+    eye->transform()->LookAt(spot->transform()->position() + bounds.center);
+    auto* camera = eye->AddComponent<engine::Camera>();
+    camera->fieldOfView = 32.0f;
+    camera->farClipPlane = 15.0f * extent;
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color(0.0f, 0.0f, 0.0f, 0.0f);
+    camera->targetTexture = picture;
+    camera->SetAspect(1.0f);
+    return picture;
+}
+
 // One list entry: the animal's hatched and unhatched panels on a button that opens its close-up.
-AnimalMenuUI* BuildEntry(Scene& scene, Transform* parent, const AnimalObjects::Species* species,
-                         const AnimalData& animal, Vector2 position) {
+AnimalMenuUI* BuildEntry(Scene& scene, Transform* parent, Transform* studio, int index,
+                         const AnimalObjects::Species* species, const AnimalData& animal, Vector2 position) {
     engine::Image* back = UiKit::Rounded(scene, parent, "Entry_" + animal.animalID, position, Vector2(460, 225),
                                          Color(1, 1, 1, 0.95f));
     GameObject* go = back->gameObject();
@@ -84,9 +111,14 @@ AnimalMenuUI* BuildEntry(Scene& scene, Transform* parent, const AnimalObjects::S
     auto* entry = go->AddComponent<AnimalMenuUI>();
 
     engine::RectTransform* hatched = EntryPanel(scene, go->transform(), "HatchedPanel");
-    Dot(scene, hatched->transform(), "Portrait", Vector2(-140, 0), 160, species ? species->eggColor : kYolk);
-    UiKit::Label(scene, hatched->transform(), "Initial", animal.animalName.substr(0, 1), 90, Vector2(-140, 0),
-                 Vector2(160, 160), Color(1, 1, 1, 1));
+    Dot(scene, hatched->transform(), "PortraitDisc", Vector2(-140, 0), 170, species ? species->eggColor : kYolk);
+    if (species) {
+        engine::RectTransform* face = UiKit::Element(scene, hatched->transform(), "Portrait", Vector2(0.5f),
+                                                     Vector2(-140, 4), Vector2(180));
+        auto* raw = face->gameObject()->AddComponent<engine::RawImage>();
+        raw->texture = Portrait(scene, studio, *species, index);
+        raw->raycastTarget = false;
+    }
     UiKit::Label(scene, hatched->transform(), "Name", animal.animalName, 54, Vector2(80, 55), Vector2(260, 70), kInk);
     UiKit::Label(scene, hatched->transform(), "HatchedText", "Hatched", 36, Vector2(80, 0), Vector2(260, 50),
                  Color(0.25f, 0.6f, 0.3f, 1.0f), "Hatched");
@@ -136,10 +168,14 @@ void BuildList(Scene& scene, Transform* canvas, Transform* menus, AnimalManager&
     });
     engine::RectTransform* entries = UiKit::Element(scene, panel, "Entries", Vector2(0.5f), Vector2(0, -40),
                                                     Vector2(960, 1260));
+    GameObject* studio = scene.CreateGameObject("PortraitStudio");
+    studio->transform()->SetPosition(Vector3(0.0f, 0.0f, CollectionUiObjects::kCloseUpStageZ - 500.0f));
+    studio->AddComponent<DrawOnceStage>();
     for (std::size_t pos = 0; pos < order.size(); ++pos) {
         AnimalData& animal = manager.animals[order[pos]];
         const Vector2 at(pos % 2 == 0 ? -240.0f : 240.0f, 505.0f - 250.0f * static_cast<float>(pos / 2));
-        AnimalMenuUI* entry = BuildEntry(scene, entries->transform(), speciesOf(animal), animal, at);
+        AnimalMenuUI* entry = BuildEntry(scene, entries->transform(), studio->transform(), static_cast<int>(pos), speciesOf(animal),
+                                         animal, at);
         animal.animalMenuUIComponent = entry;
         animal.animalMenuButton = entry->gameObject()->GetComponent<engine::Button>();
     }
