@@ -532,7 +532,7 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     engine::RectTransform* hatchPanel = Panel(scene, ui, "GameEndContinueSectionNewHatch", Vector2(0, 0),
                                               Vector2(900, 100), Color(0.3f, 0.6f, 0.9f, 0.9f));
     hatchPanel->SetAnchors(Vector2(0.5f, 0.0f), Vector2(0.5f, 0.0f));
-    hatchPanel->SetAnchoredPosition(Vector2(0, 485));
+    hatchPanel->SetAnchoredPosition(Vector2(0, 497));
     engine::RectTransform* burst = Element(scene, hatchPanel->transform(), "HatchSunburst", Vector2(0.5f), Vector2(-370, 0),
                                            Vector2(90, 90));
     auto* burstImage = burst->gameObject()->AddComponent<engine::Image>();

@@ -169,6 +169,8 @@ TEST(FieldSoakTest, TenMinutesOfWeavingAndAPlayAgainKeepTheFieldWhole) {
 
     // The end of the run, play-again one second after the click, and the menu field again.
     egg->hasCollided = false;
+    // The soak is about the field: its yolk hatches nothing, so no card or rating prompt follows.
+    s.session().currentScore = 0;
     ASSERT_TRUE(s.EndRunOnObstacle());
     for (int f = 0; f < 5 * 60; ++f) watch.Frame();
     engine::Button* again = s.ButtonNamed("GamePlayAgainButton");

@@ -54,7 +54,7 @@ TEST(CloudRecoveryTest, AReinstallWithTheServiceDownAtStartLosesNothing) {
     EXPECT_TRUE(CloudSaveManager::IsMergeDue());
     // A run ends while the service is down: a new best and a hatch.
     SaveManager::Instance->AddHighscore(155.0f);
-    AnimalManager::Instance->CheckAndHatchAnimal(155.0f);
+    AnimalManager::Instance->CheckAndHatchAnimal(AnimalManager::Instance->animals[3].hatchThreshold);
     CloudSaveManager::Instance->PushAllDataToCloud();
     EXPECT_TRUE(log.Contains("[CloudSaveManager] The push waits until the cloud record has been merged."));
     EXPECT_EQ(HatchedInSave(), (std::vector<int>{3}));

@@ -1,5 +1,6 @@
 // The interface of the real scene laid out on the four common phone and tablet shapes, at the
-// moments a player meets: menu, run, hatch end screen, collection list and close-up.
+// moments a player meets: menu, run at 3 s and 30 s, hatch end screen, settings pages, collection
+// list and close-up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
@@ -73,13 +75,18 @@ struct Element {
 // What must hold at one moment: every element and its text on screen, texts inside their boxes,
 // and no two elements overlapping unless one holds the other or one is a backdrop over the whole
 // screen (the menu picture, a dimmer). Layers drawn on purpose skip the overlap check.
-void ExpectCleanLayout(RunTestScene& s, const std::string& moment, bool checkOverlaps = true) {
+void ExpectCleanLayout(RunTestScene& s, const std::string& moment, bool checkOverlaps = true,
+                       const std::string& within = "") {
     const float W = static_cast<float>(engine::Screen::width()), H = static_cast<float>(engine::Screen::height());
     const std::string where = moment + " at " + std::to_string(engine::Screen::width()) + "x" + std::to_string(engine::Screen::height());
     std::vector<Element> seen;
     for (engine::Graphic* g : s.engine.scene().FindObjectsOfType<engine::Graphic>(false)) {
         if (!Seen(*g) || !g->rectTransform()) continue;
-        if (Path(g->gameObject()).rfind("FPSCounter", 0) == 0) continue;  // the testing builds' frame-time readout
+        // The testing builds' frame-time readout and crash button are no part of a player's screen.
+        const std::string path = Path(g->gameObject());
+        if (path.rfind("FPSCounter", 0) == 0 || path.find("TestingOnly") != std::string::npos) continue;
+        // A popup lies over the menu on purpose: only what it holds is laid out against itself.
+        if (!within.empty() && path.find(within) == std::string::npos) continue;
         const Box b = ScreenBox(*g->rectTransform());
         const bool backdrop = b.x0 <= 1 && b.y0 <= 1 && b.x1 >= W - 1 && b.y1 >= H - 1;
         if (auto* text = dynamic_cast<engine::Text*>(g); text && !text->text().empty()) {
@@ -139,7 +146,15 @@ TEST(ScreenShapesTest, MenuRunAndHatchHoldOnEveryShape) {
         const double t0 = s.Now();
         s.RunUntil(t0, 4.6);  // three seconds into the run
         ASSERT_TRUE(s.session().GetIsRunning());
-        ExpectCleanLayout(s, "run");
+        ExpectCleanLayout(s, "run at 3 s");
+        // Thirty seconds in, at a good player's speed: the egg is kept from the field for the
+        // while, so that the run gets there whatever the field holds.
+        auto* collider = s.Find("EggBody")->GetComponent<engine::MeshCollider>();
+        collider->SetEnabled(false);
+        s.RunUntil(t0, 31.6);
+        ASSERT_TRUE(s.session().GetIsRunning());
+        ExpectCleanLayout(s, "run at 30 s");
+        collider->SetEnabled(true);
 
         s.session().AddScore(10);  // enough for the first animal
         ASSERT_TRUE(s.EndRunOnObstacle());
@@ -155,6 +170,22 @@ TEST(ScreenShapesTest, MenuRunAndHatchHoldOnEveryShape) {
         yolk->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
         const Box card = ScreenBox(*s.Find("GameEndContinueSectionNewHatch")->GetComponent<engine::RectTransform>());
         EXPECT_LT(card.y1, cam->WorldToScreenPoint(c[0]).y) << "under the circle, not over the animal";
+    }
+}
+
+TEST(ScreenShapesTest, SettingsPagesHoldOnEveryShape) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(testing::Message() << shape.w << "x" << shape.h);
+        RunTestScene s(true, shape.w, shape.h);
+        s.Run(3.0);
+        s.ButtonNamed("SettingsButton_MainMenu")->onClick.Invoke();
+        for (int i = 0; i < 40; ++i) s.Frame();
+        for (const char* tab : {"Tab_Game", "Tab_Audio", "Tab_More"}) {
+            s.ButtonNamed(tab)->onClick.Invoke();
+            for (int i = 0; i < 10; ++i) s.Frame();
+            // The page's controls layer their own parts (a handle on its fill): texts and edges only.
+            ExpectCleanLayout(s, std::string("settings ") + tab, false, "/SettingsPopup");
+        }
     }
 }
 
