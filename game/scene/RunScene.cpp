@@ -530,20 +530,20 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     // The hatch card sits between the animal's circle and the buttons, never over the animal; a
     // pale sunburst turns slowly at its side.
     engine::RectTransform* hatchPanel = Panel(scene, ui, "GameEndContinueSectionNewHatch", Vector2(0, 0),
-                                              Vector2(900, 100), Color(0.3f, 0.6f, 0.9f, 0.9f));
+                                              Vector2(900, 90), Color(0.3f, 0.6f, 0.9f, 0.9f));
     hatchPanel->SetAnchors(Vector2(0.5f, 0.0f), Vector2(0.5f, 0.0f));
-    hatchPanel->SetAnchoredPosition(Vector2(0, 497));
+    hatchPanel->SetAnchoredPosition(Vector2(0, 510));  // over the raised face of the buttons below
     engine::RectTransform* burst = Element(scene, hatchPanel->transform(), "HatchSunburst", Vector2(0.5f), Vector2(-370, 0),
-                                           Vector2(90, 90));
+                                           Vector2(84, 84));
     auto* burstImage = burst->gameObject()->AddComponent<engine::Image>();
-    burstImage->sprite = engine::SpriteShapes::Star(90, 12, 0.55f);
+    burstImage->sprite = engine::SpriteShapes::Star(84, 12, 0.55f);
     burstImage->color = Color(1.0f, 0.95f, 0.6f, 0.6f);
     burstImage->raycastTarget = false;
     auto* turn = burst->gameObject()->AddComponent<RectTransformRotator>();
     turn->targetRectTransform = burst;
     turn->rotationSpeed = 25.0f;
-    Label(scene, hatchPanel->transform(), "HatchText", "A new friend hatched!", 56, Vector2(0.5f), Vector2(80, 0),
-          Vector2(700, 90));
+    Label(scene, hatchPanel->transform(), "HatchText", "A new friend hatched!", 54, Vector2(0.5f), Vector2(80, 0),
+          Vector2(700, 84));
     hatchPanel->gameObject()->SetActive(false);
 
     engine::RectTransform* bestPanel = Panel(scene, ui, "GameEndContinueSectionNewHighScore", Vector2(0, 250),

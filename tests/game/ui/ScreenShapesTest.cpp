@@ -137,7 +137,7 @@ void ExpectTitleOverTheSky(RunTestScene& s) {
 TEST(ScreenShapesTest, MenuRunAndHatchHoldOnEveryShape) {
     for (const Shape& shape : kShapes) {
         SCOPED_TRACE(testing::Message() << shape.w << "x" << shape.h);
-        RunTestScene s(true, shape.w, shape.h);
+        RunTestScene s(true, RunTestStart::Returning, shape.w, shape.h);
         s.Run(3.0);
         ExpectTitleOverTheSky(s);
         ExpectCleanLayout(s, "menu");
@@ -176,7 +176,7 @@ TEST(ScreenShapesTest, MenuRunAndHatchHoldOnEveryShape) {
 TEST(ScreenShapesTest, SettingsPagesHoldOnEveryShape) {
     for (const Shape& shape : kShapes) {
         SCOPED_TRACE(testing::Message() << shape.w << "x" << shape.h);
-        RunTestScene s(true, shape.w, shape.h);
+        RunTestScene s(true, RunTestStart::Returning, shape.w, shape.h);
         s.Run(3.0);
         s.ButtonNamed("SettingsButton_MainMenu")->onClick.Invoke();
         for (int i = 0; i < 40; ++i) s.Frame();
@@ -192,7 +192,7 @@ TEST(ScreenShapesTest, SettingsPagesHoldOnEveryShape) {
 TEST(ScreenShapesTest, CollectionListAndCloseUpHoldOnEveryShape) {
     for (const Shape& shape : kShapes) {
         SCOPED_TRACE(testing::Message() << shape.w << "x" << shape.h);
-        RunTestScene s(true, shape.w, shape.h);
+        RunTestScene s(true, RunTestStart::Returning, shape.w, shape.h);
         s.Run(3.0);
         s.ButtonNamed("CollectionButton")->onClick.Invoke();
         for (int i = 0; i < 40; ++i) s.Frame();
