@@ -7,6 +7,7 @@
 #include "game/core/CustomLogger.h"
 #include "game/playfield/FieldGeometry.h"
 #include "game/playfield/GridManager.h"
+#include "game/playfield/SpawnPointPicker.h"
 
 namespace game {
 
@@ -67,15 +68,9 @@ void NewObstacleManager::UpdateCachedAreas() {
 void NewObstacleManager::PrewarmPools() {
     for (const engine::Prefab& prefab : obstaclePrefabs) {
         if (!prefab) continue;
-        auto& pool = prefabPools[prefab.name()];
-        for (int i = 0; i < kPrewarmPerTemplate; ++i) {
-            engine::GameObject* instance = scene()->Instantiate(prefab);
-            if (!instance) break;
-            templateOf_[instance->GetInstanceID()] = prefab.name();
-            instance->transform()->SetParent(transform(), true);
-            instance->SetActive(false);
-            pool.emplace_back(instance);
-        }
+        prefabPools.Prewarm(*scene(), prefab, kPrewarmPerTemplate, transform(), [&](engine::GameObject& instance) {
+            templateOf_[instance.GetInstanceID()] = prefab.name();
+        });
         if (!prefabBoundsCache.count(prefab.name())) prefabBoundsCache[prefab.name()] = GetPrefabBounds(prefab);
     }
 }
@@ -115,13 +110,9 @@ const engine::Prefab& NewObstacleManager::DrawTemplate() {
 }
 
 engine::GameObject* NewObstacleManager::TakeInstance(const engine::Prefab& prefab) {
-    auto& pool = prefabPools[prefab.name()];
-    while (!pool.empty()) {
-        engine::GameObject* instance = pool.front().get();
-        pool.pop_front();
-        if (!instance) continue;  // destroyed from outside: the pool forgets it
-        instance->SetActive(true);
-        return instance;
+    if (engine::GameObject* pooled = prefabPools.Take(prefab.name())) {
+        pooled->SetActive(true);
+        return pooled;
     }
     engine::GameObject* instance = scene()->Instantiate(prefab);
     if (instance) templateOf_[instance->GetInstanceID()] = prefab.name();
@@ -174,13 +165,8 @@ GroundRect NewObstacleManager::GetCameraGroundBounds(float margin) const {
 }
 
 engine::Vector3 NewObstacleManager::GetValidSpawnPosition(const GroundRect& spawnArea, const GroundRect& /*visibleArea*/) {
-    const GroundRect inner = GetCameraGroundBounds(visibleAreaOffset);
-    engine::Vector3 candidate(0.0f);
-    for (int i = 0; i < kPositionCandidates; ++i) {
-        candidate = GetRandomPositionOutsideVisible(spawnArea, inner);
-        if (!IsInsideSafeZone(candidate)) break;
-    }
-    return candidate;
+    return SpawnPointPicker::Pick(spawnArea, GetCameraGroundBounds(visibleAreaOffset), kPositionCandidates,
+                                  [this](const engine::Vector3& candidate) { return IsInsideSafeZone(candidate); });
 }
 
 bool NewObstacleManager::IsInsideSafeZone(const engine::Vector3& pos) const {
@@ -210,7 +196,7 @@ void NewObstacleManager::HandleDespawning() {
         activeObstacles.erase(activeObstacles.begin() + i);
         o->SetActive(false);
         auto made = templateOf_.find(o->GetInstanceID());
-        if (made != templateOf_.end()) prefabPools[made->second].emplace_back(o);
+        if (made != templateOf_.end()) prefabPools.Return(made->second, o);
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -12,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "game/playfield/Cell.h"
 #include "game/playfield/GroundRect.h"
+#include "game/playfield/InstancePool.h"
 
 namespace game {
 
@@ -31,7 +31,7 @@ public:
     float visibleAreaOffset = 2.0f;
 
     // Inactive instances per template (templates are known by their names).
-    std::unordered_map<std::string, std::deque<engine::Ref<engine::GameObject>>> prefabPools;
+    InstancePool prefabPools;
     std::vector<engine::Ref<engine::GameObject>> activeObstacles;
     GroundRect cachedSpawnArea;
     GroundRect cachedDespawnArea;

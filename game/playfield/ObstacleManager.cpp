@@ -9,6 +9,7 @@
 #include "game/core/CustomLogger.h"
 #include "game/playfield/FieldGeometry.h"
 #include "game/playfield/GridManager.h"
+#include "game/playfield/SpawnPointPicker.h"
 #include "game/playfield/ObstacleSettings.h"
 #include "game/playfield/TableLegOccupancy.h"
 
@@ -102,7 +103,7 @@ void ObstacleManager::HandleDespawning() {
         if (grid) grid->RemoveGridForObject(obstacle);
         activeObstacles.erase(activeObstacles.begin() + i);
         obstacle->SetActive(false);
-        prefabPools[GetOriginalPrefab(*obstacle)].push_back(obstacle);
+        prefabPools.Return(GetOriginalPrefab(*obstacle), obstacle);
     }
 }
 
@@ -233,21 +234,14 @@ void ObstacleManager::PrewarmPools() {
     for (int index : drawable_) {
         const engine::Prefab& prefab = obstaclePrefabs[static_cast<std::size_t>(index)];
         const std::string& key = prefab.name();
-        auto& pool = prefabPools[key];
         const int weight = prefab.Prototype(*scene())->GetComponent<ObstacleSettings>()->spawnWeight;
-        for (int n = 0; n < 3 * weight; ++n) {
-            engine::GameObject* instance = scene()->Instantiate(prefab);
-            if (!instance) break;
-            if (auto* settings = instance->GetComponent<ObstacleSettings>()) settings->originalPrefab = prefab;
-            instance->transform()->SetParent(transform(), true);
-            instance->SetActive(false);
-            pool.emplace_back(instance);
-            madeInstances_.emplace_back(instance);
-        }
+        prefabPools.Prewarm(*scene(), prefab, 3 * weight, transform(), [&](engine::GameObject& instance) {
+            if (auto* settings = instance.GetComponent<ObstacleSettings>()) settings->originalPrefab = prefab;
+            madeInstances_.emplace_back(&instance);
+        });
         if (!prefabBoundsCache.contains(key)) prefabBoundsCache[key] = GetPrefabBounds(prefab);
     }
-    std::size_t pooled = 0;
-    for (const auto& [key, pool] : prefabPools) pooled += pool.size();
+    const std::size_t pooled = prefabPools.Waiting();
     const int target = TargetCount();
     if (static_cast<int>(pooled) < target)
         CustomLogger::Log(kCaller, "Obstacle pools hold " + std::to_string(pooled) + " instances, fewer than the target of " +
@@ -256,12 +250,12 @@ void ObstacleManager::PrewarmPools() {
 
 engine::Routine ObstacleManager::SpawnInitialObstaclesGradually(int targetCount) {
     isSpawningInitially = true;
-    EmptyPoolNotes notes;
+    InstancePool::EmptyNotes notes;
     int spawnedCount = 0;
     while (spawnedCount < targetCount) {
         const int batch = std::min(2, targetCount - spawnedCount);
         {
-            NotesLent lent(*this, notes);
+            InstancePool::NotesLent lent(prefabPools, notes);
             for (int i = 0; i < batch; ++i) {
                 const engine::Vector3 position = GetValidSpawnPosition(cachedSpawnAreaLocal, cachedVisibleAreaLocal);
                 SpawnObstacleAtPositionWithGridCheck(position);
@@ -277,7 +271,7 @@ engine::Routine ObstacleManager::SpawnInitialObstaclesGradually(int targetCount)
 // keep a refill spinning, and the next check starts another once more than 10 are missing.
 engine::Routine ObstacleManager::SpawnObstaclesGradually(int count) {
     isSpawningGradually = true;
-    EmptyPoolNotes notes;
+    InstancePool::EmptyNotes notes;
     int attempts = 0;
     while (true) {
         if (attempts >= count) {
@@ -285,7 +279,7 @@ engine::Routine ObstacleManager::SpawnObstaclesGradually(int count) {
             co_return;
         }
         {
-            NotesLent lent(*this, notes);
+            InstancePool::NotesLent lent(prefabPools, notes);
             TrySpawnObstacle();
             if (++attempts < count) {
                 TrySpawnObstacle();
@@ -318,11 +312,9 @@ bool ObstacleManager::TrySpawnObstacle() {
 engine::Vector3 ObstacleManager::GetValidSpawnPosition(const GroundRect& spawnLocal, const GroundRect& /*visibleLocal*/) {
     engine::Matrix4 scratch;
     const GroundRect inner = GetCameraGroundOrientedRect(visibleAreaOffset, 0.0f, scratch, false);
-    engine::Vector3 local(0.0f);
-    for (int i = 0; i < kPositionCandidates; ++i) {
-        local = GetRandomPositionOutsideVisibleLocal(spawnLocal, inner);
-        if (!IsInsideSafeZone(WorldFromLocal(local))) break;
-    }
+    const engine::Vector3 local = SpawnPointPicker::Pick(
+        spawnLocal, inner, kPositionCandidates,
+        [this](const engine::Vector3& candidate) { return IsInsideSafeZone(WorldFromLocal(candidate)); });
     return WorldFromLocal(local);
 }
 
@@ -353,15 +345,8 @@ bool ObstacleManager::SpawnObstacleAtPositionWithGridCheck(const engine::Vector3
 ObstacleManager::Placement ObstacleManager::PlaceTemplate(const engine::Vector3& position, int prefabIndex) {
     const engine::Prefab& prefab = obstaclePrefabs[static_cast<std::size_t>(prefabIndex)];
     const std::string& key = prefab.name();
-    auto& pool = prefabPools[key];
-    while (!pool.empty() && !pool.front()) pool.pop_front();  // destroyed from outside: forget it
-    if (pool.empty()) {
-        // Once per template and fill: a dry pool would otherwise flood the log on every try.
-        if (!fillNotes_ || fillNotes_->insert(key).second)
-            CustomLogger::Log(kCaller, "No available prefab in pool for " + key + ".");
-        return Placement::PoolEmpty;
-    }
-    engine::GameObject* instance = pool.front();
+    engine::GameObject* instance = prefabPools.NextOrReport(key, kCaller);
+    if (!instance) return Placement::PoolEmpty;
 
     // The pose first, while the instance still waits in its pool: its cells depend on it.
     engine::Transform* t = instance->transform();
@@ -399,7 +384,7 @@ ObstacleManager::Placement ObstacleManager::PlaceTemplate(const engine::Vector3&
         if (!grid->IsAreaFree(cells)) return Placement::Taken;
     }
 
-    pool.pop_front();
+    prefabPools.Take(key);
     instance->SetActive(true);
     if (settings) {
         engine::Renderer* renderer = settings->rendererToRandomize;

@@ -1,9 +1,7 @@
 #pragma once
-#include <deque>
 #include <span>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -12,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "game/playfield/Cell.h"
 #include "game/playfield/GroundRect.h"
+#include "game/playfield/InstancePool.h"
 
 namespace game {
 
@@ -37,7 +36,7 @@ public:
     GroundRect cachedDespawnAreaLocal;
     GroundRect cachedVisibleAreaLocal;
     engine::Matrix4 worldToLocalMatrix{1.0f};
-    std::unordered_map<std::string, std::deque<engine::Ref<engine::GameObject>>> prefabPools;
+    InstancePool prefabPools;
     std::unordered_map<std::string, engine::Bounds> prefabBoundsCache;
     bool spawnCooldownActive = false;
     bool isSpawningGradually = false;
@@ -95,16 +94,6 @@ public:
 
 private:
     enum class Placement { Placed, Taken, PoolEmpty };
-    // Templates whose empty pool one fill has already reported.
-    using EmptyPoolNotes = std::unordered_set<std::string>;
-    // Lends a fill's notes to the placements of one of its steps, and takes them back however the
-    // step ends.
-    struct NotesLent {
-        NotesLent(ObstacleManager& m, EmptyPoolNotes& notes) : manager(m) { manager.fillNotes_ = &notes; }
-        ~NotesLent() { manager.fillNotes_ = nullptr; }
-        ObstacleManager& manager;
-    };
-
     bool HasCamera() const;
     // Poses the pool's next instance of this template at position (the large-object push, scale,
     // rotation) and places it only when the cells it then takes are free: the pushed bounds, or the
@@ -118,8 +107,6 @@ private:
 
     std::vector<engine::Ref<engine::GameObject>> madeInstances_;
     engine::RoutineHandle initialFill_;
-    // The notes of the fill whose step is running; outside a fill every empty pool is reported.
-    EmptyPoolNotes* fillNotes_ = nullptr;
     std::vector<int> drawable_;
     bool drawableBuilt_ = false;
     mutable bool missingCameraLogged_ = false;

@@ -9,6 +9,7 @@
 #include "game/core/CustomLogger.h"
 #include "game/playfield/FieldGeometry.h"
 #include "game/playfield/GridManager.h"
+#include "game/playfield/SpawnPointPicker.h"
 
 namespace game {
 
@@ -117,13 +118,8 @@ void ScorePowerupSpawner::SpawnPowerupWithGridCheck() {
 }
 
 engine::Vector3 ScorePowerupSpawner::GetValidSpawnPosition(const GroundRect& spawnArea) {
-    const GroundRect inner = GetCameraGroundBounds(visibleAreaOffset);
-    engine::Vector3 candidate(0.0f);
-    for (int i = 0; i < kPositionCandidates; ++i) {
-        candidate = GetRandomPositionOutsideVisible(spawnArea, inner);
-        if (!IsInsideSafeZone(candidate)) break;
-    }
-    return candidate;
+    return SpawnPointPicker::Pick(spawnArea, GetCameraGroundBounds(visibleAreaOffset), kPositionCandidates,
+                                  [this](const engine::Vector3& candidate) { return IsInsideSafeZone(candidate); });
 }
 
 bool ScorePowerupSpawner::IsInsideSafeZone(const engine::Vector3& pos) const {
