@@ -1,7 +1,6 @@
 #include "game/playfield/ScorePowerupSpawner.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/Random.h"
 #include "engine/core/Singleton.h"
@@ -86,21 +85,7 @@ engine::Vector3 ScorePowerupSpawner::GetGroundPositionFromViewportPoint(const en
 }
 
 GroundRect ScorePowerupSpawner::GetCameraGroundBounds(float margin) const {
-    const engine::Vector3 points[4] = {
-        GetGroundPositionFromViewportPoint({0.0f, 0.0f, 0.0f}),
-        GetGroundPositionFromViewportPoint({1.0f, 0.0f, 0.0f}),
-        GetGroundPositionFromViewportPoint({0.0f, 1.0f, 0.0f}),
-        GetGroundPositionFromViewportPoint({1.0f, 1.0f, 0.0f}),
-    };
-    float minX = points[0].x, maxX = points[0].x, minZ = points[0].z, maxZ = points[0].z;
-    for (const auto& p : points) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minZ = std::min(minZ, p.z);
-        maxZ = std::max(maxZ, p.z);
-    }
-    const float x0 = minX - margin, z0 = minZ - margin;
-    return GroundRect{x0, z0, (maxX + margin) - x0, (maxZ + margin) - z0};
+    return FieldGeometry::WorldGroundRect(cameraRef, margin);
 }
 
 void ScorePowerupSpawner::SpawnPowerupWithGridCheck() {
