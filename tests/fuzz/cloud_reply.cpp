@@ -34,7 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const CloudSaveManager::UserResponse back = game::ParseUserResponse(again);
     fuzz::Require(back.status == reply.status && back.data, "status and record survive", again);
-    fuzz::Require(back.data->user_id == u.user_id && back.data->high_score == u.high_score && back.data->hatches == u.hatches,
+    // A record sent always carries a list: a missing one goes out empty.
+    const std::vector<int> none;
+    fuzz::Require(back.data->user_id == u.user_id && back.data->high_score == u.high_score &&
+                      back.data->hatches.value_or(none) == u.hatches.value_or(none),
                   "the same record", again);
     return 0;
 }

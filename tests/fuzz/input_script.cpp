@@ -25,6 +25,8 @@ std::string Write(const std::vector<app::ScriptPlayer::Command>& commands) {
                 out += "drag " + Num(c.from.x) + " " + Num(c.from.y) + " " + Num(c.to.x) + " " + Num(c.to.y) + " " + Num(c.duration);
                 break;
             case K::Key: out += "key " + c.text; break;
+            case K::Type: out += "type " + c.text; break;
+            case K::Wait: out += "wait " + c.text; break;
             case K::Screenshot: out += "screenshot " + c.text; break;
             case K::Quit: out += "quit"; break;
         }
