@@ -79,7 +79,8 @@ struct Field {
         eggRoot->transform()->SetLocalScale(engine::Vector3(1.0f + 2.0f * std::fmod(time, 20.0f) / 20.0f));
         heading += 0.8f * dt * std::sin(position.x * 0.05f + position.z * 0.03f + 1.0f);
         position += engine::Vector3(std::sin(heading), 0.0f, std::cos(heading)) * (7.0f * dt);
-        const float limit = 30.0f;
+        // Within the smallest field, so every size meets the same obstacles: only the field's size differs.
+        const float limit = 18.0f;
         if (std::abs(position.x) > limit || std::abs(position.z) > limit) {
             position = {0.0f, 0.6f, 0.0f};
             heading += 2.0f;
@@ -109,7 +110,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.SetLabel(std::to_string(state.range(0)) + " obstacles, " + std::to_string(state.range(1)) +
                    " pick-ups, 1 kinematic egg");
 }
-BENCHMARK(BM_PhysicsStep)->Args({300, 50})->Args({1000, 100})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)->Args({300, 50})->Args({3000, 50})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -12,8 +12,15 @@ namespace engine {
 void Transform::Invalidate() {
     ++version_;
     worldDirty_ = true;
+    for (TransformObserver* o : observers_) o->OnTransformChanged();
     for (Transform* c : children_) c->Invalidate();
 }
+
+void Transform::AddObserver(TransformObserver* observer) {
+    if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) observers_.push_back(observer);
+}
+
+void Transform::RemoveObserver(TransformObserver* observer) { std::erase(observers_, observer); }
 
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;

@@ -10,6 +10,16 @@ class GameObject;
 
 enum class Space { World, Self };
 
+// Told whenever a transform it watches, or one of its ancestors, changes: systems that keep their
+// own copy of a pose (the physics world) learn what moved without walking everything.
+class TransformObserver {
+public:
+    virtual void OnTransformChanged() = 0;
+
+protected:
+    ~TransformObserver() = default;
+};
+
 // Position, rotation and scale of one object, relative to its parent, with children in sibling
 // order. The world matrix is cached and invalidated down the tree on every change.
 class Transform {
@@ -71,6 +81,10 @@ public:
     // Bumped on every change of this transform or an ancestor; readers cache against it.
     unsigned version() const { return version_; }
 
+    // The observer must be removed before it goes away.
+    void AddObserver(TransformObserver* observer);
+    void RemoveObserver(TransformObserver* observer);
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -86,6 +100,7 @@ private:
     mutable Matrix4 world_{1.0f};
     mutable bool worldDirty_ = true;
     unsigned version_ = 0;
+    std::vector<TransformObserver*> observers_;
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Transform.h"
 #include "engine/math/Types.h"
 #include "engine/physics/ColliderShape.h"
 
@@ -36,11 +37,19 @@ enum class ProxyRole : std::uint8_t {
 inline constexpr int kColliderObjectTag = 1;
 inline constexpr int kBodyObjectTag = 2;
 
-struct ColliderProxy {
-    ColliderProxy(Collider* c, const Transform* t) : collider(c), anchor(t) {}
+// Watches its transform: a change puts it on the world's list of moved colliders, so that a step
+// looks only at what moved, however many colliders stand still.
+struct ColliderProxy final : TransformObserver {
+    ColliderProxy(Collider* c, Transform* t) : collider(c), anchor(t) {}
+
+    void OnTransformChanged() override {
+        if (!movedList || moved) return;
+        moved = true;
+        movedList->push_back(this);
+    }
 
     Collider* collider;
-    const Transform* anchor;  // the collider's transform
+    Transform* anchor;  // the collider's transform
     Rigidbody* attached = nullptr;
 
     // Shape.
@@ -61,6 +70,9 @@ struct ColliderProxy {
     bool registered = false;
     bool dirty = false;
     bool needsTest = false;
+    bool queuedForTest = false;               // on the world's list of colliders to test
+    bool moved = false;                       // on the world's list of moved colliders
+    std::vector<ColliderProxy*>* movedList = nullptr;  // that list, while registered
     unsigned anchorVersion = ~0u;
     const Transform* anchorParent = nullptr;
     std::int64_t testedStep = -1;

@@ -154,6 +154,10 @@ struct PhysicsWorld::Impl {
 
     std::vector<ColliderProxy*> colliders;  // registered
     std::vector<BodyProxy*> bodies;         // registered
+    // Registered colliders whose transform changed, and those whose contacts need a query: a step
+    // walks these, never the whole field.
+    std::vector<ColliderProxy*> movedColliders, processingMoved;
+    std::vector<ColliderProxy*> toTest;
     std::vector<ColliderProxy*> dirtyColliders, processingColliders;
     std::vector<BodyProxy*> dirtyBodies, processingBodies;
     unsigned settingsVersion = 0;
@@ -176,6 +180,13 @@ struct PhysicsWorld::Impl {
     std::vector<RaycastHit> rayHits;
 
     // --- registration -------------------------------------------------------------------------
+
+    void NeedTest(ColliderProxy* p) {
+        p->needsTest = true;
+        if (p->queuedForTest) return;
+        p->queuedForTest = true;
+        toTest.push_back(p);
+    }
 
     void MarkDirty(ColliderProxy* p) {
         if (!p->registered || p->dirty) return;
@@ -306,7 +317,7 @@ struct PhysicsWorld::Impl {
         const int group = 1 << layer;
         const int mask = Physics::GetLayerCollisionMask(layer);
         const bool wasSolid = p->role == ProxyRole::Solid;
-        p->needsTest = true;
+        NeedTest(p);
 
         if (role == ProxyRole::Static || role == ProxyRole::Follower) {
             const bool wantBody = role == ProxyRole::Follower;
@@ -463,7 +474,11 @@ struct PhysicsWorld::Impl {
     // Game code's transform changes reach Bullet: moved static and kinematic colliders, teleported
     // dynamic bodies, and scale changes.
     void SyncPoses() {
-        for (ColliderProxy* p : colliders) {
+        processingMoved.swap(movedColliders);
+        std::sort(processingMoved.begin(), processingMoved.end(),
+                  [](const ColliderProxy* a, const ColliderProxy* b) { return a->ownIndex < b->ownIndex; });
+        for (ColliderProxy* p : processingMoved) {
+            p->moved = false;
             const Transform* t = p->anchor;
             if (t->version() == p->anchorVersion) continue;
             p->anchorVersion = t->version();
@@ -492,7 +507,7 @@ struct PhysicsWorld::Impl {
                 case ProxyRole::Follower:
                     p->object->setWorldTransform(ColliderPose(*p));
                     world.updateSingleAabb(p->object.get());
-                    p->needsTest = true;
+                    NeedTest(p);
                     break;
                 case ProxyRole::Solid: {
                     BodyProxy* b = BodyOf(p->attached);
@@ -504,6 +519,7 @@ struct PhysicsWorld::Impl {
                 case ProxyRole::None: break;
             }
         }
+        processingMoved.clear();
         for (BodyProxy* b : bodies) {
             if (!b->inWorld) continue;
             const Transform* t = b->rigidbody->transform();
@@ -699,7 +715,10 @@ struct PhysicsWorld::Impl {
         mode = QueryMode::Contacts;
         found.clear();
         foundContacts.clear();
-        for (ColliderProxy* p : colliders) {
+        // In registration order, as a walk over every collider would meet them.
+        std::sort(toTest.begin(), toTest.end(), [](const ColliderProxy* a, const ColliderProxy* b) { return a->ownIndex < b->ownIndex; });
+        for (ColliderProxy* p : toTest) {
+            p->queuedForTest = false;
             if (!p->needsTest) continue;
             p->needsTest = false;
             p->testedStep = step;
@@ -717,6 +736,7 @@ struct PhysicsWorld::Impl {
             for (Collider* c : b->solids) c->proxy_->testedStep = step;
             if (!b->solids.empty()) Query(b->body.get());
         }
+        toTest.clear();
         std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
             if (x.ka != y.ka || x.kb != y.kb) return KeyLess(x.ka, x.kb, y.ka, y.kb);
             return x.order < y.order;
@@ -1110,6 +1130,8 @@ void PhysicsWorld::Register(Collider* c) {
     p->registered = true;
     p->ownIndex = impl_->colliders.size();
     impl_->colliders.push_back(p);
+    p->movedList = &impl_->movedColliders;
+    p->anchor->AddObserver(p);
     impl_->MarkDirty(p);
 }
 
@@ -1124,7 +1146,17 @@ void PhysicsWorld::Unregister(Collider* c) {
         std::erase(m.dirtyColliders, p);
         p->dirty = false;
     }
+    p->anchor->RemoveObserver(p);
+    p->movedList = nullptr;
+    if (p->moved) {
+        std::erase(m.movedColliders, p);
+        p->moved = false;
+    }
     p->needsTest = false;
+    if (p->queuedForTest) {
+        std::erase(m.toTest, p);
+        p->queuedForTest = false;
+    }
     if (BodyProxy* b = Impl::BodyOf(p->attached)) {
         std::erase(b->attached, c);
         // The body must not keep this collider's shape: rebuild it now.
