@@ -28,15 +28,15 @@ float AudioManager::VolumeToDecibels(float volume) {
     return volume > 0.01f ? 20.0f * std::log10(volume) : kSilenceDecibels;
 }
 
-void AudioManager::SetMusicVolume(float volume) {
+void AudioManager::SetMusicVolume(float volume, bool saveNow) {
     if (audioMixer) audioMixer->SetFloat("Volume_Music", VolumeToDecibels(volume));
     if (SaveManager* save = SaveManager::Instance.get()) {
         save->currentSaveData.settings.musicVolume = volume;
-        save->SaveGame();
+        if (saveNow) save->SaveGame();
     }
 }
 
-void AudioManager::SetSoundVolume(float volume) {
+void AudioManager::SetSoundVolume(float volume, bool saveNow) {
     userSoundVolume = volume;
     // The same curve as the music: the bottom of the slider is silence, not a faint -40 dB.
     soundVolume_ = VolumeToDecibels(volume);
@@ -44,7 +44,7 @@ void AudioManager::SetSoundVolume(float volume) {
     if (audioMixer) audioMixer->SetFloat("Volume_UI", soundVolume_);
     if (SaveManager* save = SaveManager::Instance.get()) {
         save->currentSaveData.settings.soundVolume = volume;
-        save->SaveGame();
+        if (saveNow) save->SaveGame();
     }
     OnSoundVolumeChanged.Raise(soundVolume_);
 }

@@ -29,8 +29,9 @@ public:
     // The sound volume in decibels: 0 at full volume, -40 at the quiet end, -80 (silence) at 0.
     float SoundVolume() const { return soundVolume_; }
 
-    void SetMusicVolume(float volume);
-    void SetSoundVolume(float volume);
+    // Each stores the volume in the settings; `save` false leaves writing the file to the caller.
+    void SetMusicVolume(float volume, bool save = true);
+    void SetSoundVolume(float volume, bool save = true);
     void SetSFXPaused(bool pause);
 
     // Linear setting to decibels: 20 log10(v) above 0.01, silence at and below it.

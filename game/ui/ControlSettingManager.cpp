@@ -4,6 +4,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/core/Time.h"
 #include "game/core/CustomLogger.h"
 #include "game/core/SmoothSwipeRotation.h"
 #include "game/presentation/AudioManager.h"
@@ -127,11 +129,45 @@ void ControlSettingManager::ToggleGDPR(bool isOn) {
 }
 
 void ControlSettingManager::UpdateMusicVolume(float value) {
-    if (AudioManager::Instance) AudioManager::Instance->SetMusicVolume(value);
+    if (AudioManager::Instance) AudioManager::Instance->SetMusicVolume(value, SaveVolumeNow(musicVolumeSlider.get()));
 }
 
 void ControlSettingManager::UpdateSoundVolume(float value) {
-    if (AudioManager::Instance) AudioManager::Instance->SetSoundVolume(value);
+    if (AudioManager::Instance) AudioManager::Instance->SetSoundVolume(value, SaveVolumeNow(soundVolumeSlider.get()));
+}
+
+bool ControlSettingManager::Dragging(const engine::Slider* slider) {
+    const engine::UiSystem* ui = engine::UiSystem::Current();
+    if (!slider || !ui || !ui->pointerPressed()) return false;
+    const engine::PointerEventData& data = ui->pointerEventData();
+    return data.pointerDrag.get() == slider->gameObject() || data.pointerPress.get() == slider->gameObject();
+}
+
+bool ControlSettingManager::SaveVolumeNow(const engine::Slider* slider) {
+    const float now = engine::Time::unscaledTime();
+    if (Dragging(slider) && now - lastVolumeSave < kDragSaveInterval) {
+        volumeSavePending = true;
+        return false;
+    }
+    volumeSavePending = false;
+    lastVolumeSave = now;
+    return true;
+}
+
+void ControlSettingManager::OnDisable() {
+    // A drag cut short by closing the popup still keeps its last value.
+    if (!volumeSavePending) return;
+    volumeSavePending = false;
+    if (SaveManager* save = SaveManager::Instance.get()) save->SaveGame();
+}
+
+void ControlSettingManager::Update() {
+    if (!volumeSavePending) return;
+    const bool held = Dragging(musicVolumeSlider.get()) || Dragging(soundVolumeSlider.get());
+    if (held && engine::Time::unscaledTime() - lastVolumeSave < kDragSaveInterval) return;
+    volumeSavePending = false;
+    lastVolumeSave = engine::Time::unscaledTime();
+    if (SaveManager* save = SaveManager::Instance.get()) save->SaveGame();
 }
 
 void ControlSettingManager::RefreshControlButtons() {

@@ -32,6 +32,12 @@ public:
     engine::Ref<engine::Slider> soundVolumeSlider;
 
     void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+    // While a volume slider is dragged the settings are written at most this often, and once more
+    // when it is let go: the file is not rewritten and synced on every frame of a drag.
+    static constexpr float kDragSaveInterval = 0.25f;
 
     void SetSwipeControl();
     void SetGyroControl();
@@ -49,9 +55,15 @@ private:
     void RefreshControlButtons();
     void RefreshQualityButtons();
     void ApplyShadows(bool enabled);
+    // Whether the pointer is holding this slider now.
+    static bool Dragging(const engine::Slider* slider);
+    // Saves now, or marks a save due, for a volume change that came from `slider`.
+    bool SaveVolumeNow(const engine::Slider* slider);
 
     bool isSwipeActive = true;
     bool isHighQuality = true;
+    bool volumeSavePending = false;
+    float lastVolumeSave = -1e9f;  // unscaled time: the pause menu stops the scaled clock
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/platform/FakePlatformBridge.h"
 #include "engine/render/Light.h"
 #include "engine/storage/DataFolder.h"
@@ -286,6 +287,48 @@ TEST(SettingsPanelRunTest, TheTermsSwitchFollowsTheAcceptance) {
     EXPECT_FALSE(terms->isOn()) << "not accepted yet";
     s.ButtonNamed("AcceptButton")->onClick.Invoke();
     EXPECT_TRUE(terms->isOn());
+}
+
+// Dragging the music slider across its length for a second writes the file at most every quarter
+// second, not on every frame; letting go writes the last value once more.
+TEST(SettingsPanelRunTest, ADragSavesFourTimesASecondAndOnceMoreWhenLetGo) {
+    RunTestScene s;
+    uitest::RestartWithSettings(s);
+    s.ButtonNamed("SettingsButton_MainMenu")->Press();
+    for (int i = 0; i < 30; ++i) s.Frame();
+    s.ButtonNamed("Tab_Audio")->Press();
+    s.Frame();
+    engine::Slider* slider = s.Find("MusicVolumeSlider")->GetComponent<engine::Slider>();
+    ASSERT_TRUE(slider->isActiveAndEnabled());
+    engine::Vector3 corners[4];
+    slider->GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
+    const float left = corners[0].x, right = corners[2].x, y = (corners[0].y + corners[2].y) * 0.5f;
+    auto saves = [](const testsupport::LogCapture& log) {
+        int n = 0;
+        for (const auto& l : log.lines) n += l.text.find("[SaveManager] Game saved to:") != std::string::npos;
+        return n;
+    };
+
+    engine::Input::SetTouchscreenPresent(true);
+    testsupport::LogCapture log;
+    engine::Input::TouchDown({left + 2, y});
+    s.Frame();
+    for (int i = 1; i <= 60; ++i) {
+        engine::Input::TouchMove({left + (right - left) * (0.5f - 0.45f * std::cos(i * 0.2f)), y});
+        s.Frame();
+    }
+    const int during = saves(log);
+    EXPECT_GE(during, 3);
+    EXPECT_LE(during, 5) << "a second of dragging";
+    engine::Input::TouchUp({left + (right - left) * 0.9f, y});
+    s.Frame();
+    s.Frame();
+    EXPECT_EQ(saves(log), during + 1);
+    std::ifstream in(game::SaveManager::FilePath());
+    const auto onDisk = nlohmann::ordered_json::parse(in).get<game::SaveData>().settings;
+    EXPECT_FLOAT_EQ(onDisk.musicVolume, slider->value());
+    EXPECT_LT(slider->value(), 1.0f);
+    engine::Input::Reset();
 }
 
 }  // namespace
