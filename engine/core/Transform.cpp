@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -9,18 +10,44 @@
 
 namespace engine {
 
+namespace {
+std::unordered_map<const Transform*, std::vector<TransformObserver*>>& Observers() {
+    static std::unordered_map<const Transform*, std::vector<TransformObserver*>> table;
+    return table;
+}
+}  // namespace
+
+Transform::~Transform() {
+    if (observed_) Observers().erase(this);
+}
+
 void Transform::Invalidate() {
     ++version_;
     worldDirty_ = true;
-    for (TransformObserver* o : observers_) o->OnTransformChanged();
+    if (observed_) NotifyObservers();
     for (Transform* c : children_) c->Invalidate();
 }
 
-void Transform::AddObserver(TransformObserver* observer) {
-    if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) observers_.push_back(observer);
+void Transform::NotifyObservers() {
+    for (TransformObserver* o : Observers()[this]) o->OnTransformChanged();
 }
 
-void Transform::RemoveObserver(TransformObserver* observer) { std::erase(observers_, observer); }
+void Transform::AddObserver(TransformObserver* observer) {
+    auto& list = Observers()[this];
+    if (std::find(list.begin(), list.end(), observer) == list.end()) list.push_back(observer);
+    observed_ = true;
+}
+
+void Transform::RemoveObserver(TransformObserver* observer) {
+    if (!observed_) return;
+    auto it = Observers().find(this);
+    if (it == Observers().end()) return;
+    std::erase(it->second, observer);
+    if (it->second.empty()) {
+        Observers().erase(it);
+        observed_ = false;
+    }
+}
 
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;

@@ -25,6 +25,9 @@ protected:
 class Transform {
 public:
     explicit Transform(GameObject* owner) : gameObject_(owner) {}
+    ~Transform();
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     GameObject* gameObject() const { return gameObject_; }
 
@@ -90,6 +93,7 @@ private:
     friend class Scene;
     void Invalidate();
     void DetachFromParent();
+    void NotifyObservers();
 
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
@@ -99,8 +103,8 @@ private:
     Vector3 localScale_{1.0f};
     mutable Matrix4 world_{1.0f};
     mutable bool worldDirty_ = true;
+    bool observed_ = false;  // the observers live in a table of their own: few transforms have any
     unsigned version_ = 0;
-    std::vector<TransformObserver*> observers_;
 };
 
 }  // namespace engine

@@ -166,8 +166,9 @@ void SceneRenderer::NoteDisabled(Renderer& renderer) {
 
 void SceneRenderer::GatherCandidates() {
     candidates_.clear();
+    // Enabled renderers are on active objects: no walk up the hierarchy per renderer.
     for (Renderer* r : Renderer::Enabled()) {
-        if (!r->IsAlive() || !r->gameObject()->activeInHierarchy()) continue;
+        if (!r->IsAlive()) continue;
         const Mesh* mesh = r->DrawnMesh();
         if (!mesh || mesh->subMeshCount() == 0) continue;
         candidates_.push_back(Candidate{r, mesh, r->bounds(), 1 << (r->gameObject()->layer() & 31),
