@@ -273,3 +273,37 @@ TEST_F(ScriptedRunTest, PauseDuringTheSecondHintHoldsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// A first start whose run takes the first yolk of the field hatches the chick: the hatch panel
+// shows, play-again returns to the menu with the chick in the save, and a second start of the
+// program keeps it.
+TEST_F(ScriptedRunTest, AHatchedAnimalOutlivesPlayAgainAndARestart) {
+    ASSERT_EQ(Run("hatch.script", "--width 540 --height 960"), 0) << Output();
+    EXPECT_EQ(Output().find("gave up waiting"), std::string::npos) << Output();
+    EXPECT_EQ(Output().find("no object named"), std::string::npos) << "every tap found its target\n" << Output();
+    const auto names = EventNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "hatch_chick"), 1) << Output();
+    const auto hatched = [this] {
+        std::vector<std::string> ids;
+        const nlohmann::json saved = Saved();
+        for (const auto& animal : saved["animalData"])
+            if (animal["hatched"].get<bool>()) ids.push_back(animal["animalID"]);
+        return ids;
+    };
+    EXPECT_EQ(hatched(), std::vector<std::string>{"chick"});
+    Picture panel, menu;
+    ASSERT_TRUE(panel.Load(dir / "hatch-panel.png"));
+    ASSERT_TRUE(menu.Load(dir / "hatch-menu.png"));
+    EXPECT_TRUE(Orange(panel.Mean(0.5f, 0.82f))) << "the hatch panel's NEXT button";
+    EXPECT_TRUE(Near(panel.Mean(0.5f, 0.62f), 0.98f, 0.78f, 0.25f, 0.15f)) << "the chick's yellow disc";
+    EXPECT_TRUE(Orange(menu.Mean(0.35f, 0.83f))) << "back on the menu after play-again";
+
+    ASSERT_EQ(Run("second-start.script", "--width 540 --height 960", "second.txt"), 0) << Output("second.txt");
+    EXPECT_EQ(Output("second.txt").find("kept aside"), std::string::npos) << Output("second.txt");
+    EXPECT_EQ(hatched(), std::vector<std::string>{"chick"}) << "the restart keeps the chick";
+    EXPECT_EQ(Saved()["totalAnimalsHatched"].get<int>(), 1);
+}
+
+}  // namespace
