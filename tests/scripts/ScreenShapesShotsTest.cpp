@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
+#include "tests/scripts/Picture.h"
+
 #include <sys/wait.h>
 
 #include <array>
@@ -16,31 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;
-    bool Load(const fs::path& path) {
-        int n = 0;
-        unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 3);
-        if (!data) return false;
-        px.assign(data, data + static_cast<std::size_t>(w) * h * 3);
-        stbi_image_free(data);
-        return true;
-    }
-    // Mean colour of a rectangle given in fractions of the picture, from the top-left.
-    std::array<float, 3> Mean(float x0, float y0, float x1, float y1) const {
-        std::array<float, 3> sum{0, 0, 0};
-        int count = 0;
-        for (int y = static_cast<int>(y0 * h); y < static_cast<int>(y1 * h); ++y)
-            for (int x = static_cast<int>(x0 * w); x < static_cast<int>(x1 * w); ++x) {
-                const unsigned char* p = &px[(static_cast<std::size_t>(y) * w + x) * 3];
-                for (int k = 0; k < 3; ++k) sum[k] += p[k] / 255.0f;
-                ++count;
-            }
-        for (float& v : sum) v /= static_cast<float>(count > 0 ? count : 1);
-        return sum;
-    }
-};
+using testsupport::Picture;
 
 bool Green(const std::array<float, 3>& c) { return c[1] > c[0] + 0.05f && c[1] > c[2] + 0.05f; }
 
@@ -81,18 +56,18 @@ TEST(ScreenShapesShotsTest, TitleOverTheSkyAndTheRunInItsPicture) {
         // The title's band (it hangs 30 to 230 reference units from the top of a 1920-unit screen).
         const float scale = std::min(s.w / 1080.0f, s.h / 1920.0f);
         const float top = 30.0f * scale / static_cast<float>(s.h), bottom = 230.0f * scale / static_cast<float>(s.h);
-        EXPECT_FALSE(Green(menu.Mean(0.0f, top, 1.0f, bottom))) << "the title stands in the field";
+        EXPECT_FALSE(Green(menu.MeanOf(0.0f, top, 1.0f, bottom))) << "the title stands in the field";
         const float ratio = (static_cast<float>(s.w) / static_cast<float>(s.h)) / 0.5625f;
         const std::array<float, 3> bar{0.16f, 0.22f, 0.2f};
         auto near = [&](const std::array<float, 3>& c) {
             return std::abs(c[0] - bar[0]) < 0.03f && std::abs(c[1] - bar[1]) < 0.03f && std::abs(c[2] - bar[2]) < 0.03f;
         };
         if (ratio < 0.99f) {
-            EXPECT_TRUE(near(run.Mean(0.3f, 0.995f, 0.7f, 1.0f))) << "a bar under the run's picture";
+            EXPECT_TRUE(near(run.MeanOf(0.3f, 0.995f, 0.7f, 1.0f))) << "a bar under the run's picture";
         } else if (ratio > 1.01f) {
-            EXPECT_TRUE(near(run.Mean(0.0f, 0.4f, 0.05f, 0.6f))) << "a bar beside the run's picture";
+            EXPECT_TRUE(near(run.MeanOf(0.0f, 0.4f, 0.05f, 0.6f))) << "a bar beside the run's picture";
         }
-        EXPECT_TRUE(Green(run.Mean(0.1f, 0.3f, 0.9f, 0.4f))) << "the field in the run's picture";
+        EXPECT_TRUE(Green(run.MeanOf(0.1f, 0.3f, 0.9f, 0.4f))) << "the field in the run's picture";
     }
 }
 

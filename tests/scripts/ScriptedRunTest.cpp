@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
+#include "tests/scripts/Picture.h"
+
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -101,40 +100,7 @@ protected:
     fs::path dir;
 };
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;
-    bool Load(const fs::path& path) {
-        int n = 0;
-        unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 3);
-        if (!data) return false;
-        px.assign(data, data + static_cast<std::size_t>(w) * h * 3);
-        stbi_image_free(data);
-        return true;
-    }
-    // The pixels of a box given by fractions of the size (left, top, right, bottom).
-    std::vector<unsigned char> Region(float x0, float y0, float x1, float y1) const {
-        std::vector<unsigned char> out;
-        for (int y = static_cast<int>(y0 * h); y < static_cast<int>(y1 * h); ++y)
-            for (int x = static_cast<int>(x0 * w); x < static_cast<int>(x1 * w); ++x)
-                for (int k = 0; k < 3; ++k) out.push_back(px[(static_cast<std::size_t>(y) * w + x) * 3 + k]);
-        return out;
-    }
-    // Mean colour of a box around (x, y) counted from the top-left, as fractions of the size.
-    std::array<float, 3> Mean(float fx, float fy) const {
-        std::array<float, 3> sum{0, 0, 0};
-        int count = 0;
-        const int cx = static_cast<int>(fx * w), cy = static_cast<int>(fy * h);
-        for (int y = cy - 4; y <= cy + 4; ++y)
-            for (int x = cx - 4; x <= cx + 4; ++x) {
-                const unsigned char* p = &px[(static_cast<std::size_t>(y) * w + x) * 3];
-                for (int k = 0; k < 3; ++k) sum[k] += p[k] / 255.0f;
-                ++count;
-            }
-        for (float& v : sum) v /= static_cast<float>(count);
-        return sum;
-    }
-};
+using testsupport::Picture;
 
 // Colour checks on a screenshot, in fractions of 0..1.
 bool Near(const std::array<float, 3>& c, float r, float g, float b, float tolerance = 0.12f) {
