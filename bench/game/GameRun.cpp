@@ -15,7 +15,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
-#include "game/core/PlayerCollisionHandler.h"
+#include "game/run/PlayerCollisionHandler.h"
 #include "game/progression/SaveData.h"
 #include "game/progression/SaveManager.h"
 #include "game/scene/GameScene.h"

@@ -1,7 +1,7 @@
 #include "game/localization/FactTextUpdaterUI.h"
 
 #include "engine/ui/Text.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "game/localization/FontManager.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/localization/TextToTextureGenerator.h"

@@ -9,7 +9,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Resources.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "game/localization/CsvText.h"
 #include "game/localization/LanguageTable.h"
 #include "game/localization/LocalizedText.h"

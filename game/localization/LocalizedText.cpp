@@ -3,7 +3,7 @@
 #include "engine/text/FontAsset.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WorldText.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "game/localization/CsvText.h"
 #include "game/localization/FontManager.h"
 #include "game/localization/LocalizationManager.h"

@@ -2,7 +2,7 @@
 
 #include "engine/storage/Resources.h"
 #include "engine/ui/Text.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "game/localization/FontManager.h"
 #include "game/localization/LocalizationManager.h"
 

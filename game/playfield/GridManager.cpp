@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/core/Singleton.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/playfield/InstancePool.h"
 
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Singleton.h"
 #include "engine/math/Quat.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "game/playfield/FieldGeometry.h"
 #include "game/playfield/GridManager.h"
 #include "game/playfield/SpawnPointPicker.h"

@@ -1,6 +1,6 @@
 #include "game/playfield/SingleObjectActiveController.h"
 
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 
 namespace game {
 

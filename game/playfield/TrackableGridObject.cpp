@@ -1,7 +1,7 @@
 #include "game/playfield/TrackableGridObject.h"
 
 #include "engine/physics/Collider.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "game/playfield/GridManager.h"
 
 namespace game {

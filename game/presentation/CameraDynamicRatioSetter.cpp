@@ -2,7 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 
 namespace game {
 

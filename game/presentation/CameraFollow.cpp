@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 
 namespace game {
 

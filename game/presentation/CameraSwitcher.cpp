@@ -3,7 +3,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 
 namespace game {
 

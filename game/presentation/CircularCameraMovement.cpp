@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "engine/audio/AudioSettings.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Singleton.h"
-#include "game/core/GameDifficultyManager.h"
+#include "game/run/GameDifficultyManager.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/presentation/UnscaledAnimator.h"
 
 #include "engine/anim/Animator.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 
 namespace game {
 

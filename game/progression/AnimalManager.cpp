@@ -13,8 +13,8 @@
 #include "engine/text/NumberFormat.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WorldText.h"
-#include "game/core/CustomLogger.h"
-#include "game/core/GameSessionManager.h"
+#include "game/base/CustomLogger.h"
+#include "game/run/GameSessionManager.h"
 #include "game/progression/CloudSaveManager.h"
 #include "game/progression/DuplicateAndOffset.h"
 #include "game/progression/EggHatchingManager.h"
@@ -23,7 +23,7 @@
 #include "game/ui/AnimalMenuManager.h"
 #include "game/ui/ClickableMesh.h"
 #include "game/ui/PauseMenuManager.h"
-#include "game/ui/TimeManager.h"
+#include "game/base/TimeManager.h"
 #include "game/ui/ZoomedInAnimalMenuManager.h"
 
 namespace game {

@@ -14,7 +14,7 @@
 #include "engine/storage/JsonText.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/text/NumberFormat.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "game/progression/AnimalManager.h"
 #include "game/progression/SaveManager.h"
 #include "game/progression/UserIdGenerator.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Renderer.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "game/playfield/AttachAutoDeactivateToChildren.h"
 #include "game/progression/AnimalManager.h"
 #include "game/ui/ClickableMesh.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WorldText.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "engine/text/Utf8.h"
 #include "game/presentation/CameraFollow.h"
 #include "game/ui/AnimalRotationController.h"

@@ -13,11 +13,11 @@
 #include "engine/storage/Files.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/text/NumberFormat.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "game/progression/AnimalData.h"
 #include "game/progression/CloudSaveManager.h"
 #include "game/services/GameTelemetryController.h"
-#include "game/ui/TimeManager.h"
+#include "game/base/TimeManager.h"
 #include "game/ui/HighscoreDisplayMenu.h"
 
 namespace game {

@@ -26,7 +26,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/particles/ParticleSystem.h"
 #include "engine/render/particles/ParticleSystemRenderer.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "game/presentation/AnimationRandomizerCountGetter.h"
 #include "game/presentation/BeatAnimationTrigger.h"
 #include "game/presentation/ClockHands.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteShapes.h"
 #include "engine/ui/Text.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "game/scene/LocalizationObjects.h"
 #include "game/ui/GDPRUIManager.h"
 #include "game/ui/OpenedMenuManager.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteShapes.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameInitializer.h"
+#include "game/run/GameInitializer.h"
 #include "game/scene/UiKit.h"
 #include "game/services/AdConsentManager.h"
 #include "game/services/AdMediationInitializer.h"

@@ -3,7 +3,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/text/NumberFormat.h"
 #include "engine/ui/Button.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "game/services/AdMediationInitializer.h"
 #include "game/services/LogText.h"
 #include "game/ui/SplashSequence.h"

@@ -2,8 +2,8 @@
 
 #include "engine/core/Singleton.h"
 #include "engine/platform/AppSettings.h"
-#include "game/core/CustomLogger.h"
-#include "game/core/ReleaseController.h"
+#include "game/base/CustomLogger.h"
+#include "game/base/ReleaseController.h"
 #include "sdk/consent/ConsentInformation.h"
 #include "sdk/mediation/AdMediation.h"
 

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "engine/platform/AppSettings.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "game/services/LogText.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/attribution/Attribution.h"

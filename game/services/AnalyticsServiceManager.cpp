@@ -1,6 +1,6 @@
 #include "game/services/AnalyticsServiceManager.h"
 
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/app/ServiceFamily.h"
 

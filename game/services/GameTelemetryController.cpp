@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Singleton.h"
-#include "game/core/CustomLogger.h"
-#include "game/core/ReleaseController.h"
+#include "game/base/CustomLogger.h"
+#include "game/base/ReleaseController.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/crash/CrashReports.h"
 

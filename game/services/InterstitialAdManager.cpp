@@ -9,7 +9,7 @@
 #include "engine/platform/PlatformBridge.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/text/NumberFormat.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/mediation/AdMediation.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "game/services/LeaderboardEntry.h"
 #include "sdk/database/RealtimeDatabase.h"
 

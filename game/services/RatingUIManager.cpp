@@ -5,12 +5,12 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "game/progression/SaveManager.h"
 #include "game/services/GameTelemetryController.h"
 #include "game/services/ReviewManager.h"
 #include "game/ui/PopupAnimation.h"
-#include "game/ui/TimeManager.h"
+#include "game/base/TimeManager.h"
 
 namespace game {
 

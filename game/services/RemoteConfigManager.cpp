@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Singleton.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "game/services/InterstitialAdManager.h"
 #include "game/services/LogText.h"
 

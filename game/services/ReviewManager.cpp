@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/PlatformBridge.h"
 #include "engine/text/NumberFormat.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 
 namespace game {
 

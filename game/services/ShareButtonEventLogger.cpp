@@ -1,7 +1,7 @@
 #include "game/services/ShareButtonEventLogger.h"
 
 #include "engine/ui/Button.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "sdk/analytics/Analytics.h"
 
 namespace game {

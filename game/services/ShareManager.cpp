@@ -6,7 +6,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/platform/AppSettings.h"
 #include "engine/platform/PlatformBridge.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "game/services/RemoteConfigManager.h"
 
 namespace game {

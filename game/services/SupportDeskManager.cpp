@@ -6,8 +6,8 @@
 
 #include "engine/core/Redact.h"
 #include "engine/platform/AppSettings.h"
-#include "game/core/CustomLogger.h"
-#include "game/core/ReleaseController.h"
+#include "game/base/CustomLogger.h"
+#include "game/base/ReleaseController.h"
 #include "game/progression/CloudSaveManager.h"
 #include "game/services/LogText.h"
 #include "sdk/supportdesk/SupportDesk.h"

@@ -3,11 +3,11 @@
 #include "engine/core/Singleton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/core/CustomLogger.h"
-#include "game/core/GameSessionManager.h"
+#include "game/base/CustomLogger.h"
+#include "game/run/GameSessionManager.h"
 #include "game/ui/PauseMenuManager.h"
 #include "game/ui/PopupAnimation.h"
-#include "game/ui/TimeManager.h"
+#include "game/base/TimeManager.h"
 
 namespace game {
 

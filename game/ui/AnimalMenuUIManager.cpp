@@ -2,7 +2,7 @@
 
 #include "engine/text/NumberFormat.h"
 #include "engine/ui/Text.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "game/progression/AnimalManager.h"
 #include "game/progression/SaveManager.h"
 #include "game/ui/AnimalMenuUI.h"

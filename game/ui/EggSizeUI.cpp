@@ -4,8 +4,8 @@
 #include "engine/math/Mathf.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
-#include "game/core/CustomLogger.h"
-#include "game/core/PlayerScaler.h"
+#include "game/base/CustomLogger.h"
+#include "game/run/PlayerScaler.h"
 
 namespace game {
 

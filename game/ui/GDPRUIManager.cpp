@@ -9,13 +9,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "game/core/CustomLogger.h"
-#include "game/core/GameSessionManager.h"
+#include "game/base/CustomLogger.h"
+#include "game/run/GameSessionManager.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/progression/SaveManager.h"
 #include "game/ui/AndroidInput.h"
 #include "game/ui/PopupAnimation.h"
-#include "game/ui/TimeManager.h"
+#include "game/base/TimeManager.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Singleton.h"
 #include "engine/text/NumberFormat.h"
-#include "game/core/GameSessionManager.h"
+#include "game/run/GameSessionManager.h"
 #include "game/ui/TextSetter.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "game/ui/VibrationManager.h"
 
 namespace game {

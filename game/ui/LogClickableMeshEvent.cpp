@@ -1,6 +1,6 @@
 #include "game/ui/LogClickableMeshEvent.h"
 
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "game/ui/ClickableMesh.h"
 #include "sdk/analytics/Analytics.h"
 

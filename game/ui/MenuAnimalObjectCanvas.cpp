@@ -1,10 +1,10 @@
 #include "game/ui/MenuAnimalObjectCanvas.h"
 
-#include "game/core/GameSessionManager.h"
+#include "game/run/GameSessionManager.h"
 #include "game/progression/AnimalManager.h"
 #include "game/ui/PauseMenuManager.h"
 #include "game/ui/SmartUIButton.h"
-#include "game/ui/TimeManager.h"
+#include "game/base/TimeManager.h"
 #include "game/ui/ZoomedInAnimalMenuManager.h"
 
 namespace game {

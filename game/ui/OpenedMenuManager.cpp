@@ -2,7 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 
 namespace game {
 

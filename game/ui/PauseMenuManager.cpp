@@ -4,11 +4,11 @@
 
 #include "engine/core/Singleton.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "game/ui/AndroidInput.h"
 #include "game/ui/GDPRUIManager.h"
 #include "game/ui/PopupAnimation.h"
-#include "game/ui/TimeManager.h"
+#include "game/base/TimeManager.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "game/ui/PopupAnimator.h"
 
 #include "engine/ui/CanvasGroup.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "game/ui/PopupAnimation.h"
-#include "game/ui/TimeManager.h"
+#include "game/base/TimeManager.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/ui/PopupAnimatorNoUnpause.h"
 
 #include "engine/ui/CanvasGroup.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "game/ui/PopupAnimation.h"
 
 namespace game {

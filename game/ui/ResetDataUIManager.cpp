@@ -3,7 +3,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "game/localization/LocalizedText.h"
 #include "game/progression/SaveManager.h"
 

@@ -5,7 +5,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "game/presentation/CircularCameraMovement.h"
 #include "game/ui/PauseMenuManager.h"
 

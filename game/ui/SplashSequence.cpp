@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "game/services/AdConsentManager.h"
 #include "game/ui/GDPRUIManager.h"
 #include "sdk/consent/ConsentInformation.h"

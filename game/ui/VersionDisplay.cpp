@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/ui/Text.h"
-#include "game/core/CustomLogger.h"
-#include "game/core/ReleaseController.h"
+#include "game/base/CustomLogger.h"
+#include "game/base/ReleaseController.h"
 
 namespace game {
 

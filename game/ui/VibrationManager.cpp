@@ -4,7 +4,7 @@
 
 #include "engine/core/Singleton.h"
 #include "engine/platform/PlatformBridge.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "game/progression/SaveManager.h"
 
 namespace game {

@@ -6,13 +6,13 @@
 #include "engine/text/NumberFormat.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameSessionManager.h"
+#include "game/run/GameSessionManager.h"
 #include "game/progression/AnimalData.h"
 #include "game/ui/AnimalMenuManager.h"
 #include "game/ui/CircularText.h"
 #include "game/ui/PauseMenuManager.h"
 #include "game/ui/PopupAnimation.h"
-#include "game/ui/TimeManager.h"
+#include "game/base/TimeManager.h"
 
 namespace game {
 

@@ -10,9 +10,9 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
-#include "game/core/GameSessionManager.h"
-#include "game/core/PlaneMovement.h"
-#include "game/core/PlayerCollisionHandler.h"
+#include "game/run/GameSessionManager.h"
+#include "game/run/PlaneMovement.h"
+#include "game/run/PlayerCollisionHandler.h"
 #include "game/playfield/GridManager.h"
 #include "game/playfield/ObstacleManager.h"
 #include "game/playfield/ScorePowerupSpawner.h"

@@ -9,8 +9,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
-#include "game/core/GameDifficultyManager.h"
-#include "game/core/GameSessionManager.h"
+#include "game/run/GameDifficultyManager.h"
+#include "game/run/GameSessionManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "game/presentation/AudioManager.h"
@@ -22,7 +22,7 @@
 #include "game/progression/AnimalManager.h"
 #include "game/progression/SaveManager.h"
 #include "game/scene/AudioObjects.h"
-#include "game/ui/TimeManager.h"
+#include "game/base/TimeManager.h"
 #include "tests/game/run/RunTestScene.h"
 
 using namespace game;

@@ -17,8 +17,8 @@
 #include "engine/render/Shader.h"
 #include "engine/render/particles/ParticleSystem.h"
 #include "engine/render/particles/ParticleSystemRenderer.h"
-#include "game/core/GameSessionManager.h"
-#include "game/core/TriggerScore.h"
+#include "game/run/GameSessionManager.h"
+#include "game/run/TriggerScore.h"
 #include "game/presentation/EggScatter.h"
 #include "game/presentation/PlayerYolkParticleSystemManager.h"
 #include "game/presentation/RaycastCamera.h"
@@ -27,7 +27,7 @@
 #include "game/scene/AudioObjects.h"
 #include "game/scene/EffectObjects.h"
 #include "game/scene/RunScene.h"
-#include "game/ui/TimeManager.h"
+#include "game/base/TimeManager.h"
 #include "tests/game/run/RunTestScene.h"
 
 using namespace game;

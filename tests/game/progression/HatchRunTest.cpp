@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "game/core/GameSessionManager.h"
-#include "game/core/TriggerScore.h"
+#include "game/run/GameSessionManager.h"
+#include "game/run/TriggerScore.h"
 #include "game/playfield/ScorePowerupSpawner.h"
 #include "game/progression/AnimalManager.h"
 #include "game/progression/SaveManager.h"

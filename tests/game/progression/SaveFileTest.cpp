@@ -13,8 +13,8 @@
 #include "game/progression/AnimalManager.h"
 #include "game/progression/CloudSaveManager.h"
 #include "game/progression/SaveManager.h"
-#include "game/core/GameSessionManager.h"
-#include "game/ui/TimeManager.h"
+#include "game/run/GameSessionManager.h"
+#include "game/base/TimeManager.h"
 #include "tests/game/progression/ProgressionTestSupport.h"
 #include "tests/support/LogCapture.h"
 

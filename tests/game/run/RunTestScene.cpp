@@ -22,12 +22,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/GameSessionManager.h"
-#include "game/core/PlaneMovement.h"
+#include "game/run/GameSessionManager.h"
+#include "game/run/PlaneMovement.h"
 #include "game/progression/SaveManager.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/GameSystems.h"
-#include "game/ui/UICameraBlocker.h"
+#include "game/base/UICameraBlocker.h"
 #include "sdk/consent/DesktopConsentInformation.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "engine/input/InputSystem.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
-#include "game/core/PlaneMovement.h"
-#include "game/core/SmoothSwipeRotation.h"
-#include "game/ui/UICameraBlocker.h"
+#include "game/run/PlaneMovement.h"
+#include "game/run/SmoothSwipeRotation.h"
+#include "game/base/UICameraBlocker.h"
 
 using namespace game;
 using engine::Input;

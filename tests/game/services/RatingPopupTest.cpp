@@ -11,7 +11,7 @@
 #include "game/progression/SaveManager.h"
 #include "game/services/RatingUIManager.h"
 #include "game/services/RemoteConfigManager.h"
-#include "game/ui/TimeManager.h"
+#include "game/base/TimeManager.h"
 #include "tests/game/run/RunTestScene.h"
 #include "tests/game/services/ServiceFakes.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/ReleaseController.h"
+#include "game/base/ReleaseController.h"
 #include "game/progression/CloudSaveManager.h"
 #include "game/services/AdMediationInitializer.h"
 #include "game/services/GameTelemetryController.h"

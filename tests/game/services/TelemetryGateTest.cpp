@@ -2,9 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/AppSettings.h"
-#include "game/core/CustomLogger.h"
+#include "game/base/CustomLogger.h"
 #include "game/services/AnalyticsServiceManager.h"
-#include "game/services/CrashReportTester.h"
+#include "game/diagnostics/CrashReportTester.h"
 #include "game/services/GameTelemetryController.h"
 #include "game/services/GlobalExceptionHandler.h"
 #include "sdk/analytics/FakeAnalytics.h"

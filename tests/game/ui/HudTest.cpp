@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
-#include "game/core/PlayerScaler.h"
+#include "game/run/PlayerScaler.h"
 #include "game/ui/EggSizeUI.h"
 
 using namespace game;

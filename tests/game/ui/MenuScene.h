@@ -25,7 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/GameSessionManager.h"
+#include "game/run/GameSessionManager.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/presentation/AudioManager.h"
 #include "game/progression/SaveData.h"
@@ -34,7 +34,7 @@
 #include "game/services/AdConsentManager.h"
 #include "game/scene/RunScene.h"
 #include "game/ui/PauseMenuManager.h"
-#include "game/ui/TimeManager.h"
+#include "game/base/TimeManager.h"
 #include "sdk/common/ScopedService.h"
 #include "sdk/consent/FakeConsentInformation.h"
 

@@ -9,9 +9,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/SmoothSwipeRotation.h"
+#include "game/run/SmoothSwipeRotation.h"
 #include "game/ui/PauseMenuManager.h"
-#include "game/ui/UICameraBlocker.h"
+#include "game/base/UICameraBlocker.h"
 #include "tests/game/ui/UiTestScene.h"
 
 using namespace game;

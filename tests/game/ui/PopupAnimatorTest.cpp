@@ -8,7 +8,7 @@
 #include "game/ui/PopupAnimation.h"
 #include "game/ui/PopupAnimator.h"
 #include "game/ui/PopupAnimatorNoUnpause.h"
-#include "game/ui/TimeManager.h"
+#include "game/base/TimeManager.h"
 
 using namespace game;
 

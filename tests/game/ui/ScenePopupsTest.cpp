@@ -16,7 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/GameSessionManager.h"
+#include "game/run/GameSessionManager.h"
 #include "game/presentation/SetTransparencyOnChildren.h"
 #include "game/progression/AnimalManager.h"
 #include "game/ui/ClickableMesh.h"

@@ -17,7 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameSessionManager.h"
+#include "game/run/GameSessionManager.h"
 #include "game/progression/AnimalManager.h"
 #include "tests/game/run/RunTestScene.h"
 

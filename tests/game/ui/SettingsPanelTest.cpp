@@ -22,7 +22,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Toggle.h"
-#include "game/core/SmoothSwipeRotation.h"
+#include "game/run/SmoothSwipeRotation.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/ShadowSettings.h"
 #include "game/progression/SaveManager.h"

@@ -13,7 +13,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "game/core/ReleaseController.h"
+#include "game/base/ReleaseController.h"
 #include "game/presentation/UIAudioManager.h"
 #include "game/scene/AudioObjects.h"
 #include "game/ui/ButtonPressAnimation.h"
