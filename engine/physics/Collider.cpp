@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/physics/PhysicsProxy.h"
+#include "engine/physics/ColliderProxy.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
+
+Collider::Collider() = default;
 
 Collider::~Collider() { PhysicsWorld::ReleaseProxy(this); }
 

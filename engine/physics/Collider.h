@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
 #include "engine/physics/ColliderShape.h"
@@ -15,6 +17,7 @@ struct ColliderProxy;
 // PhysicsWorld while they are enabled and their object is active.
 class Collider : public Component {
 public:
+    Collider();
     ~Collider() override;
 
     bool isTrigger() const { return isTrigger_; }
@@ -40,7 +43,7 @@ protected:
 private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr;
-    ColliderProxy* proxy_ = nullptr;  // owned; kept across disable and enable
+    std::unique_ptr<ColliderProxy> proxy_;  // kept across disable and enable
     bool isTrigger_ = false;
 };
 

@@ -57,7 +57,10 @@ public:
     int touchingPairCount() const;
     std::int64_t stepCount() const;
 
-    // Component side.
+private:
+    // The component side: colliders and bodies join while enabled, and say when they changed.
+    friend class Collider;
+    friend class Rigidbody;
     void Register(Collider* c);
     void Unregister(Collider* c);
     void MarkDirty(Collider* c);
@@ -69,8 +72,6 @@ public:
     static void ReleaseProxy(Rigidbody* rb);
 
     struct Impl;
-
-private:
     void OnLayerChanged(GameObject& object);
     static void LayerChangedHook(GameObject& object);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/PhysicsProxy.h"
+#include "engine/physics/BodyProxy.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -15,6 +15,8 @@ btRigidBody* Simulated(BodyProxy* proxy) {
 }
 
 }  // namespace
+
+Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() { PhysicsWorld::ReleaseProxy(this); }
 
@@ -44,7 +46,7 @@ void Rigidbody::SetUseGravity(bool use) {
 
 void Rigidbody::SetIsKinematic(bool kinematic) {
     if (kinematic == isKinematic_) return;
-    if (btRigidBody* b = Simulated(proxy_)) {
+    if (btRigidBody* b = Simulated(proxy_.get())) {
         velocity_ = FromBt(b->getLinearVelocity());
         angularVelocity_ = FromBt(b->getAngularVelocity());
     }
@@ -64,32 +66,32 @@ void Rigidbody::SetAngularDrag(float drag) {
 
 void Rigidbody::ApplyDamping() {
     // Bullet damps by (1 - d)^dt per step; 1 - e^-drag gives the exponential rate drag per second.
-    if (btRigidBody* b = Simulated(proxy_)) b->setDamping(1.0f - std::exp(-drag_), 1.0f - std::exp(-angularDrag_));
+    if (btRigidBody* b = Simulated(proxy_.get())) b->setDamping(1.0f - std::exp(-drag_), 1.0f - std::exp(-angularDrag_));
 }
 
 Vector3 Rigidbody::velocity() const {
-    if (btRigidBody* b = Simulated(proxy_)) return FromBt(b->getLinearVelocity());
+    if (btRigidBody* b = Simulated(proxy_.get())) return FromBt(b->getLinearVelocity());
     return velocity_;
 }
 
 void Rigidbody::SetVelocity(const Vector3& v) {
     velocity_ = v;
     if (world_) world_->SyncTransforms();
-    if (btRigidBody* b = Simulated(proxy_)) {
+    if (btRigidBody* b = Simulated(proxy_.get())) {
         b->setLinearVelocity(ToBt(v));
         b->activate(true);
     }
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-    if (btRigidBody* b = Simulated(proxy_)) return FromBt(b->getAngularVelocity());
+    if (btRigidBody* b = Simulated(proxy_.get())) return FromBt(b->getAngularVelocity());
     return angularVelocity_;
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& w) {
     angularVelocity_ = w;
     if (world_) world_->SyncTransforms();
-    if (btRigidBody* b = Simulated(proxy_)) {
+    if (btRigidBody* b = Simulated(proxy_.get())) {
         b->setAngularVelocity(ToBt(w));
         b->activate(true);
     }
@@ -98,7 +100,7 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     if (isKinematic_ || !world_) return;
     world_->SyncTransforms();  // a body created in this frame gets its simulation object now
-    btRigidBody* b = Simulated(proxy_);
+    btRigidBody* b = Simulated(proxy_.get());
     if (!b) return;
     const btVector3 f = ToBt(force);
     switch (mode) {
@@ -113,7 +115,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     if (isKinematic_ || !world_) return;
     world_->SyncTransforms();
-    btRigidBody* b = Simulated(proxy_);
+    btRigidBody* b = Simulated(proxy_.get());
     if (!b) return;
     const btVector3 t = ToBt(torque);
     switch (mode) {
@@ -129,7 +131,7 @@ void Rigidbody::AddExplosionForce(float explosionForce, const Vector3& explosion
                                   float upwardsModifier, ForceMode mode) {
     if (isKinematic_ || !world_) return;
     world_->SyncTransforms();
-    btRigidBody* b = Simulated(proxy_);
+    btRigidBody* b = Simulated(proxy_.get());
     if (!b) return;
     const Vector3 centre = FromBt(b->getCenterOfMassPosition());
     const Vector3 origin = explosionPosition - Vector3(0.0f, upwardsModifier, 0.0f);
@@ -142,16 +144,16 @@ void Rigidbody::AddExplosionForce(float explosionForce, const Vector3& explosion
 }
 
 bool Rigidbody::IsSleeping() const {
-    btRigidBody* b = Simulated(proxy_);
+    btRigidBody* b = Simulated(proxy_.get());
     return b && b->getActivationState() == ISLAND_SLEEPING;
 }
 
 void Rigidbody::WakeUp() {
-    if (btRigidBody* b = Simulated(proxy_)) b->activate(true);
+    if (btRigidBody* b = Simulated(proxy_.get())) b->activate(true);
 }
 
 void Rigidbody::Sleep() {
-    if (btRigidBody* b = Simulated(proxy_)) {
+    if (btRigidBody* b = Simulated(proxy_.get())) {
         b->setLinearVelocity(btVector3(0, 0, 0));
         b->setAngularVelocity(btVector3(0, 0, 0));
         b->forceActivationState(ISLAND_SLEEPING);

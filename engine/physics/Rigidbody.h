@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
 
@@ -18,6 +20,7 @@ enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 // has several colliders, and the collider's centre when it has one.
 class Rigidbody : public Component {
 public:
+    Rigidbody();
     ~Rigidbody() override;
 
     float mass() const { return mass_; }
@@ -59,7 +62,7 @@ private:
     void ApplyDamping();
 
     PhysicsWorld* world_ = nullptr;
-    BodyProxy* proxy_ = nullptr;  // owned; kept across disable and enable
+    std::unique_ptr<BodyProxy> proxy_;  // kept across disable and enable
     float mass_ = 1.0f;
     bool useGravity_ = true;
     bool isKinematic_ = false;

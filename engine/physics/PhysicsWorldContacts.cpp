@@ -1,0 +1,234 @@
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include <algorithm>
+
+#include "engine/physics/PhysicsWorldImpl.h"
+
+namespace engine {
+
+namespace {
+
+// Surfaces closer than this count as touching (Bullet reports points up to 2 cm apart).
+constexpr float kContactOffset = 0.001f;
+
+bool LayersCollide(int a, int b) { return (Physics::GetLayerCollisionMask(a) & (1 << b)) != 0; }
+
+}  // namespace
+
+Rigidbody* PhysicsWorld::Impl::RigidbodyOfObject(const btCollisionObject* o) {
+    if (o->getUserIndex() == kBodyObjectTag) return static_cast<const BodyProxy*>(o->getUserPointer())->rigidbody;
+    if (o->getUserIndex() == kColliderObjectTag) return static_cast<const ColliderProxy*>(o->getUserPointer())->attached;
+    return nullptr;
+}
+
+struct PhysicsWorld::Impl::ContactCollector : btManifoldResult {
+    ContactCollector(Impl& impl, const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                     const btCollisionObject* mine)
+        : btManifoldResult(w0, w1), impl(impl), mine(mine) {}
+    void addContactPoint(const btVector3& normalOnBInWorld, const btVector3& pointInWorld, btScalar depth) override {
+        if (depth > kContactOffset) return;
+        // As in Bullet's own contact test: A is the manifold's first body, the normal points from B to A.
+        const bool swapped = m_manifoldPtr && m_manifoldPtr->getBody0() != m_body0Wrap->getCollisionObject();
+        const btCollisionObjectWrapper* wa = swapped ? m_body1Wrap : m_body0Wrap;
+        const btCollisionObjectWrapper* wb = swapped ? m_body0Wrap : m_body1Wrap;
+        const bool mineIsA = wa->getCollisionObject() == mine;
+        Collider* me = ColliderOfShape((mineIsA ? wa : wb)->getCollisionShape());
+        Collider* other = ColliderOfShape((mineIsA ? wb : wa)->getCollisionShape());
+        const btVector3 normal = mineIsA ? normalOnBInWorld : -normalOnBInWorld;
+        const btVector3 point = pointInWorld + normalOnBInWorld * (depth * 0.5f);
+        impl.AddContact(me, other, FromBt(point), FromBt(normal), depth);
+    }
+    Impl& impl;
+    const btCollisionObject* mine;
+};
+
+struct PhysicsWorld::Impl::LeafVisitor : btDbvt::ICollide {
+    LeafVisitor(Impl& impl, btCollisionObject* obj) : impl(impl), obj(obj) {}
+    void Process(const btDbvtNode* leaf) override {
+        impl.Narrow(obj, static_cast<btBroadphaseProxy*>(leaf->data));
+    }
+    Impl& impl;
+    btCollisionObject* obj;
+};
+
+void PhysicsWorld::Impl::Query(btCollisionObject* obj) {
+    btVector3 mn, mx;
+    obj->getCollisionShape()->getAabb(obj->getWorldTransform(), mn, mx);
+    const btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
+    LeafVisitor visitor(*this, obj);
+    for (btDbvt& set : broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, volume, stack, visitor);
+}
+
+void PhysicsWorld::Impl::Narrow(btCollisionObject* obj, btBroadphaseProxy* proxy) {
+    auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (other == obj) return;
+    if (mode == QueryMode::Contacts) {
+        const btBroadphaseProxy* mine = obj->getBroadphaseHandle();
+        if (!(mine->m_collisionFilterGroup & proxy->m_collisionFilterMask) ||
+            !(proxy->m_collisionFilterGroup & mine->m_collisionFilterMask))
+            return;
+        Rigidbody* ra = RigidbodyOfObject(obj);
+        Rigidbody* rb = RigidbodyOfObject(other);
+        if (ra == rb) return;  // two static colliders never report, nor two parts of one body
+    } else {
+        if (!(proxy->m_collisionFilterGroup & overlapMask)) return;
+        if (!overlapTriggers && !other->hasContactResponse()) return;
+    }
+    // Triggers and overlap queries only ask whether two shapes touch: GJK answers that without
+    // the penetration depth and contact points that the full algorithm works out.
+    if (mode == QueryMode::Overlap || !obj->hasContactResponse() || !other->hasContactResponse()) {
+        const int touching = ConvexTouching(obj, other);
+        if (touching >= 0) {
+            if (touching) AddContact(ColliderOfShape(obj->getCollisionShape()), ColliderOfShape(other->getCollisionShape()),
+                                     Vector3(0.0f), Vector3(0.0f), 0.0f, false);
+            return;
+        }
+    }
+    btCollisionObjectWrapper w0(nullptr, obj->getCollisionShape(), obj, obj->getWorldTransform(), -1, -1);
+    btCollisionObjectWrapper w1(nullptr, other->getCollisionShape(), other, other->getWorldTransform(), -1, -1);
+    btCollisionAlgorithm* algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+    if (!algorithm) return;
+    ContactCollector result(*this, &w0, &w1, obj);
+    algorithm->processCollision(&w0, &w1, world.getDispatchInfo(), &result);
+    algorithm->~btCollisionAlgorithm();
+    dispatcher.freeCollisionAlgorithm(algorithm);
+}
+
+
+// 1 when two convex objects touch, 0 when they are apart, -1 when this test cannot tell (a
+// compound shape, or GJK failed) and the full algorithm must decide.
+int PhysicsWorld::Impl::ConvexTouching(const btCollisionObject* a, const btCollisionObject* b) {
+    const btCollisionShape* sa = a->getCollisionShape();
+    const btCollisionShape* sb = b->getCollisionShape();
+    if (!sa->isConvex() || !sb->isConvex()) return -1;
+    const auto* ca = static_cast<const btConvexShape*>(sa);
+    const auto* cb = static_cast<const btConvexShape*>(sb);
+    const btTransform& ta = a->getWorldTransform();
+    const btTransform& tb = b->getWorldTransform();
+    btGjkEpaSolver2::sResults res;
+    if (btGjkEpaSolver2::Distance(ca, ta, cb, tb, tb.getOrigin() - ta.getOrigin(), res))
+        return res.distance - (ca->getMargin() + cb->getMargin()) <= kContactOffset ? 1 : 0;
+    return res.status == btGjkEpaSolver2::sResults::Penetrating ? 1 : -1;
+}
+
+void PhysicsWorld::Impl::AddContact(Collider* me, Collider* other, const Vector3& point, const Vector3& normal, float depth,
+                bool withPoint) {
+    if (mode == QueryMode::Overlap) {
+        if (!other || !(overlapMask & (1 << LayerOf(other)))) return;
+        if (!overlapTriggers && other->isTrigger()) return;
+        if (std::find(overlapOut.begin(), overlapOut.end(), other) == overlapOut.end()) overlapOut.push_back(other);
+        return;
+    }
+    if (!me || !other || me == other) return;
+    // A body's group and mask are those of all its colliders: filter each collider pair again.
+    if (!LayersCollide(LayerOf(me), LayerOf(other))) return;
+    const std::uint64_t km = me->GetInstanceID(), ko = other->GetInstanceID();
+    const bool meFirst = km < ko;
+    Collider* a = meFirst ? me : other;
+    Collider* b = meFirst ? other : me;
+    if (found.empty() || found.back().a != a || found.back().b != b) {
+        found.push_back({a, b, meFirst ? km : ko, meFirst ? ko : km, static_cast<std::uint32_t>(foundContacts.size()), 0,
+                         static_cast<std::uint32_t>(found.size())});
+    }
+    Found& f = found.back();
+    if (!withPoint || f.count >= kMaxContactsPerPair) return;
+    foundContacts.push_back({point, meFirst ? normal : -normal, depth, a, b});
+    ++f.count;
+}
+
+void PhysicsWorld::Impl::ComputeContacts() {
+    mode = QueryMode::Contacts;
+    found.clear();
+    foundContacts.clear();
+    // In registration order, as a walk over every collider would meet them.
+    std::sort(toTest.begin(), toTest.end(), [](const ColliderProxy* a, const ColliderProxy* b) { return a->ownIndex < b->ownIndex; });
+    for (ColliderProxy* p : toTest) {
+        p->queuedForTest = false;
+        if (!p->needsTest) continue;
+        p->needsTest = false;
+        p->testedStep = step;
+        if (p->role == ProxyRole::Solid) {
+            if (BodyProxy* b = BodyOf(p->attached)) b->needsTest = true;
+        } else if (p->inWorld) {
+            Query(p->object.get());
+        }
+    }
+    for (BodyProxy* b : bodies) {
+        if (!b->needsTest) continue;
+        b->needsTest = false;
+        if (!b->inWorld) continue;
+        b->testedStep = step;
+        for (Collider* c : b->solids) c->proxy_->testedStep = step;
+        if (!b->solids.empty()) Query(b->body.get());
+    }
+    toTest.clear();
+    std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
+        if (x.ka != y.ka || x.kb != y.kb) return KeyLess(x.ka, x.kb, y.ka, y.kb);
+        return x.order < y.order;
+    });
+    MergePairs();
+}
+
+void PhysicsWorld::Impl::KeepPair(Collider* a, Collider* b, std::uint64_t ka, std::uint64_t kb, bool trigger,
+              const ContactPoint* contacts, std::uint32_t count) {
+    const auto first = static_cast<std::uint32_t>(newContacts.size());
+    newContacts.insert(newContacts.end(), contacts, contacts + count);
+    newPairs.push_back({a, b, ka, kb, trigger, first, count});
+}
+
+void PhysicsWorld::Impl::MergePairs() {
+    newPairs.clear();
+    newContacts.clear();
+    events.clear();
+    std::size_t i = 0, j = 0;
+    while (i < pairs.size() || j < found.size()) {
+        // Later finds of a pair that another query found first add nothing.
+        if (j < found.size() && j > 0 && found[j].ka == found[j - 1].ka && found[j].kb == found[j - 1].kb) {
+            ++j;
+            continue;
+        }
+        const bool haveOld = i < pairs.size();
+        const bool haveNew = j < found.size();
+        const bool oldFirst = haveOld && (!haveNew || KeyLess(pairs[i].ka, pairs[i].kb, found[j].ka, found[j].kb));
+        const bool newFirst = haveNew && (!haveOld || KeyLess(found[j].ka, found[j].kb, pairs[i].ka, pairs[i].kb));
+        if (oldFirst) {
+            const Pair& p = pairs[i++];
+            if (p.a->proxy_->testedStep == step || p.b->proxy_->testedStep == step) {
+                AddEvent(p.a, p.b, EventKind::Exit, p.trigger, 0, 0);
+            } else {
+                KeepPair(p.a, p.b, p.ka, p.kb, p.trigger, pairContacts.data() + p.first, p.count);
+                const Pair& kept = newPairs.back();
+                AddEvent(p.a, p.b, EventKind::Stay, p.trigger, kept.first, kept.count);
+            }
+        } else if (newFirst) {
+            const Found& f = found[j++];
+            const bool trigger = IsTriggerPair(f.a, f.b);
+            KeepPair(f.a, f.b, f.ka, f.kb, trigger, foundContacts.data() + f.first, f.count);
+            const Pair& kept = newPairs.back();
+            AddEvent(f.a, f.b, EventKind::Enter, trigger, kept.first, kept.count);
+        } else {
+            const Pair& p = pairs[i++];
+            const Found& f = found[j++];
+            const bool trigger = IsTriggerPair(f.a, f.b);
+            KeepPair(f.a, f.b, f.ka, f.kb, trigger, foundContacts.data() + f.first, f.count);
+            const Pair& kept = newPairs.back();
+            if (p.trigger != trigger) {
+                AddEvent(p.a, p.b, EventKind::Exit, p.trigger, 0, 0);
+                AddEvent(f.a, f.b, EventKind::Enter, trigger, kept.first, kept.count);
+            } else {
+                AddEvent(f.a, f.b, EventKind::Stay, trigger, kept.first, kept.count);
+            }
+        }
+    }
+    pairs.swap(newPairs);
+    pairContacts.swap(newContacts);
+}
+
+void PhysicsWorld::Impl::ForgetPairs(const Collider* c) {
+    std::erase_if(pairs, [c](const Pair& p) { return p.a == c || p.b == c; });
+    for (Event& e : events)
+        if (e.a == c || e.b == c) e.cancelled = true;
+}
+}  // namespace engine

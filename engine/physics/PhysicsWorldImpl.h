@@ -1,0 +1,186 @@
+#pragma once
+// The inside of PhysicsWorld, shared by the files it is split into: PhysicsWorld.cpp (the system and
+// the component side), PhysicsWorldSync.cpp (registration, shapes, bodies, poses and the step),
+// PhysicsWorldContacts.cpp (contact queries and the touching pairs), PhysicsWorldDispatch.cpp (the
+// callbacks) and PhysicsWorldQueries.cpp (rays and overlaps). Internal to engine/physics.
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/BodyProxy.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ColliderProxy.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/StepPairFilter.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Transform;
+
+inline constexpr std::uint32_t kMaxContactsPerPair = 4;
+
+inline int LayerOf(const Collider* c) { return std::clamp(c->gameObject()->layer(), 0, 31); }
+
+struct PhysicsWorld::Impl {
+    struct Found {
+        Collider* a;
+        Collider* b;
+        std::uint64_t ka, kb;
+        std::uint32_t first, count;
+        std::uint32_t order;
+    };
+    struct Pair {
+        Collider* a;
+        Collider* b;
+        std::uint64_t ka, kb;
+        bool trigger;
+        std::uint32_t first, count;
+    };
+    enum class EventKind : std::uint8_t { Enter, Stay, Exit };
+    struct Event {
+        Collider* a;
+        Collider* b;
+        EventKind kind;
+        bool trigger;
+        bool cancelled;
+        std::uint32_t first, count;
+    };
+    enum class QueryMode { Contacts, Overlap };
+
+    explicit Impl(PhysicsWorld* owner);
+
+    PhysicsWorld* self;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    StepPairFilter stepFilter;
+    btNodeStack stack;
+
+    std::vector<ColliderProxy*> colliders;  // registered
+    std::vector<BodyProxy*> bodies;         // registered
+    // Registered colliders whose transform changed, and those whose contacts need a query: a step
+    // walks these, never the whole field.
+    std::vector<ColliderProxy*> movedColliders, processingMoved;
+    std::vector<ColliderProxy*> toTest;
+    std::vector<ColliderProxy*> dirtyColliders, processingColliders;
+    std::vector<BodyProxy*> dirtyBodies, processingBodies;
+    unsigned settingsVersion = 0;
+    std::int64_t step = 0;
+    bool simulatedLastStep = false;
+
+    // Contacts of this step and the touching pairs, both sorted by collider id.
+    std::vector<Found> found;
+    std::vector<ContactPoint> foundContacts;
+    std::vector<Pair> pairs, newPairs;
+    std::vector<ContactPoint> pairContacts, newContacts;
+    std::vector<Event> events;
+    std::vector<ContactPoint> flipped;
+
+    // Query scratch.
+    QueryMode mode = QueryMode::Contacts;
+    int overlapMask = 0;
+    bool overlapTriggers = true;
+    std::vector<Collider*> overlapOut;
+    std::vector<RaycastHit> rayHits;
+
+    // --- registration and the step (PhysicsWorldSync.cpp) --------------------------------------
+
+    void NeedTest(ColliderProxy* p) {
+        p->needsTest = true;
+        if (p->queuedForTest) return;
+        p->queuedForTest = true;
+        toTest.push_back(p);
+    }
+
+    void MarkDirty(ColliderProxy* p) {
+        if (!p->registered || p->dirty) return;
+        p->dirty = true;
+        dirtyColliders.push_back(p);
+    }
+    void MarkDirty(BodyProxy* b) {
+        if (!b->registered || b->dirty) return;
+        b->dirty = true;
+        dirtyBodies.push_back(b);
+    }
+
+    static BodyProxy* BodyOf(Rigidbody* rb) { return rb ? rb->proxy_.get() : nullptr; }
+
+    Rigidbody* FindBody(const Collider* c) const;
+    void RemoveObject(ColliderProxy* p);
+    void RemoveBody(BodyProxy* b);
+    // Builds or resizes the Bullet shape; returns false when the shape object was replaced.
+    bool UpdateShape(ColliderProxy* p, const ColliderShape& d);
+    void ResolveCollider(ColliderProxy* p);
+    btTransform LocalToBody(const ColliderProxy& p, const Transform* bodyTransform) const;
+    void RebuildBody(BodyProxy* b);
+    void ApplySettings();
+    void Flush();
+    // Game code's transform changes reach Bullet: moved static and kinematic colliders, teleported
+    // dynamic bodies, and scale changes.
+    void SyncPoses();
+    // Returns how many dynamic bodies are awake.
+    int NoteAwakeBodies();
+    // The solver step, when there is something for it to move.
+    void Simulate(float dt, bool anyAwake);
+    // Bodies that moved in the step write their pose back; returns whether any did.
+    bool WriteBack();
+
+    // --- contacts (PhysicsWorldContacts.cpp) ---------------------------------------------------
+
+    static Collider* ColliderOfShape(const btCollisionShape* s) { return static_cast<Collider*>(s->getUserPointer()); }
+    static Rigidbody* RigidbodyOfObject(const btCollisionObject* o);
+
+    struct ContactCollector;
+    struct LeafVisitor;
+
+    // Every object whose bounds meet obj's goes through Narrow.
+    void Query(btCollisionObject* obj);
+    void Narrow(btCollisionObject* obj, btBroadphaseProxy* proxy);
+    // 1 when two convex objects touch, 0 when they are apart, -1 when this test cannot tell.
+    static int ConvexTouching(const btCollisionObject* a, const btCollisionObject* b);
+    void AddContact(Collider* me, Collider* other, const Vector3& point, const Vector3& normal, float depth,
+                    bool withPoint = true);
+    static bool KeyLess(std::uint64_t a0, std::uint64_t b0, std::uint64_t a1, std::uint64_t b1) {
+        return a0 != a1 ? a0 < a1 : b0 < b1;
+    }
+    void ComputeContacts();
+    static bool IsTriggerPair(const Collider* a, const Collider* b) { return a->isTrigger() || b->isTrigger(); }
+
+    void AddEvent(Collider* a, Collider* b, EventKind kind, bool trigger, std::uint32_t first, std::uint32_t count) {
+        events.push_back({a, b, kind, trigger, false, first, count});
+    }
+    void KeepPair(Collider* a, Collider* b, std::uint64_t ka, std::uint64_t kb, bool trigger,
+                  const ContactPoint* contacts, std::uint32_t count);
+    void MergePairs();
+    // Forgets a collider's pairs without exit callbacks, and drops its pending callbacks.
+    void ForgetPairs(const Collider* c);
+
+    // --- callbacks (PhysicsWorldDispatch.cpp) --------------------------------------------------
+
+    static void Deliver(Component* comp, const Event& e, Collider& other, const Collision& collision);
+    void DeliverTo(GameObject* go, const Event& e, Collider& other, const Collision& collision);
+    void DispatchSide(std::size_t index, Collider* self, Collider* other, bool flip);
+    void Dispatch();
+
+    // --- queries (PhysicsWorldQueries.cpp) -----------------------------------------------------
+
+    struct RayCollector;
+
+    // The part of the ray inside the world's bounds, so that an unlimited ray stays finite.
+    bool RayLength(const Ray& ray, float maxDistance, float& length);
+    void CollectRay(const Ray& ray, float maxDistance, int mask, bool triggers);
+    std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& pose, int mask, bool triggers);
+};
+
+}  // namespace engine
