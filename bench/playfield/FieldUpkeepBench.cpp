@@ -65,7 +65,7 @@ void BM_FieldUpkeepOnTheGameScene(benchmark::State& state) {
     engine::Debug::SetConsoleEnabled(false);
     Frames frames;
     int fieldLines = 0;
-    const auto token = engine::Debug::logMessageReceived().Subscribe(
+    auto logLines = engine::Debug::logMessageReceived().Subscribe(
         [&](const std::string& text, const std::string&, engine::LogType) { fieldLines += text.starts_with("[ObstacleManager]"); });
     for (auto _ : state) {
         const std::string data = PreparedDataFolder();
@@ -127,7 +127,7 @@ void BM_FieldUpkeepOnTheGameScene(benchmark::State& state) {
         benchmark::DoNotOptimize(field.activeObstacles.size());
         std::filesystem::remove_all(data);
     }
-    engine::Debug::logMessageReceived().Unsubscribe(token);
+    logLines.Reset();
 
     auto report = [&](const char* prefix, std::vector<double> v) {
         if (v.empty()) return;

@@ -12,13 +12,12 @@ namespace sdk {
 template <class... Args>
 class ServiceEvent {
 public:
-    engine::EventToken Subscribe(const engine::Object* receiver, std::function<void(Args...)> fn) {
+    engine::Subscription Subscribe(const engine::Object* receiver, std::function<void(Args...)> fn) {
         return event_.Subscribe([cb = Callback<Args...>(receiver, std::move(fn))](Args... args) { cb(args...); });
     }
-    engine::EventToken Subscribe(std::function<void(Args...)> fn) {
+    engine::Subscription Subscribe(std::function<void(Args...)> fn) {
         return event_.Subscribe([cb = Callback<Args...>(std::move(fn))](Args... args) { cb(args...); });
     }
-    bool Unsubscribe(engine::EventToken token) { return event_.Unsubscribe(token); }
     std::size_t Count() const { return event_.Count(); }
     void Raise(Args... args) const { event_.Raise(args...); }
 

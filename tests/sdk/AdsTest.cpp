@@ -14,20 +14,21 @@ namespace {
 // Every interstitial event, as one line each.
 struct EventLog {
     std::vector<std::string> lines;
+    std::vector<engine::Subscription> subscriptions;
     void Attach(sdk::AdMediation& m) {
-        m.onSdkInitialized().Subscribe([this] { lines.push_back("initialized"); });
-        m.onInterstitialLoaded().Subscribe([this](const std::string& u, const sdk::AdInfo&) { lines.push_back("loaded " + u); });
-        m.onInterstitialLoadFailed().Subscribe(
-            [this](const std::string& u, const sdk::AdErrorInfo& e) { lines.push_back("load failed " + u + ": " + e.message); });
-        m.onInterstitialDisplayed().Subscribe([this](const std::string& u, const sdk::AdInfo&) { lines.push_back("displayed " + u); });
-        m.onInterstitialHidden().Subscribe([this](const std::string& u, const sdk::AdInfo&) { lines.push_back("hidden " + u); });
-        m.onInterstitialClicked().Subscribe([this](const std::string& u, const sdk::AdInfo&) { lines.push_back("clicked " + u); });
-        m.onInterstitialDisplayFailed().Subscribe([this](const std::string& u, const sdk::AdErrorInfo& e, const sdk::AdInfo&) {
+        subscriptions.push_back(m.onSdkInitialized().Subscribe([this] { lines.push_back("initialized"); }));
+        subscriptions.push_back(m.onInterstitialLoaded().Subscribe([this](const std::string& u, const sdk::AdInfo&) { lines.push_back("loaded " + u); }));
+        subscriptions.push_back(m.onInterstitialLoadFailed().Subscribe(
+            [this](const std::string& u, const sdk::AdErrorInfo& e) { lines.push_back("load failed " + u + ": " + e.message); }));
+        subscriptions.push_back(m.onInterstitialDisplayed().Subscribe([this](const std::string& u, const sdk::AdInfo&) { lines.push_back("displayed " + u); }));
+        subscriptions.push_back(m.onInterstitialHidden().Subscribe([this](const std::string& u, const sdk::AdInfo&) { lines.push_back("hidden " + u); }));
+        subscriptions.push_back(m.onInterstitialClicked().Subscribe([this](const std::string& u, const sdk::AdInfo&) { lines.push_back("clicked " + u); }));
+        subscriptions.push_back(m.onInterstitialDisplayFailed().Subscribe([this](const std::string& u, const sdk::AdErrorInfo& e, const sdk::AdInfo&) {
             lines.push_back("display failed " + u + ": " + e.message);
-        });
-        m.onInterstitialRevenuePaid().Subscribe([this](const std::string& u, const sdk::AdInfo& i) {
+        }));
+        subscriptions.push_back(m.onInterstitialRevenuePaid().Subscribe([this](const std::string& u, const sdk::AdInfo& i) {
             lines.push_back("revenue " + u + " " + i.networkName + " " + std::to_string(i.revenue));
-        });
+        }));
     }
     std::vector<std::string> Take() { return std::exchange(lines, {}); }
 };

@@ -45,16 +45,16 @@ TEST_F(CommonTest, EventSkipsDestroyedReceiversAndSurvivesAThrowingHandler) {
     sdk::ServiceEvent<int> event;
     auto receiver = std::make_unique<engine::Object>();
     int guarded = 0, plain = 0;
-    event.Subscribe(receiver.get(), [&](int v) { guarded += v; });
-    event.Subscribe([](int) { throw std::runtime_error("handler broke"); });
-    event.Subscribe([&](int v) { plain += v; });
+    auto tied = event.Subscribe(receiver.get(), [&](int v) { guarded += v; });
+    auto throwing = event.Subscribe([](int) { throw std::runtime_error("handler broke"); });
+    auto untied = event.Subscribe([&](int v) { plain += v; });
     int exceptionLines = 0;
-    auto token = engine::Debug::logMessageReceived().Subscribe(
+    auto logLines = engine::Debug::logMessageReceived().Subscribe(
         [&](const std::string&, const std::string&, engine::LogType t) { exceptionLines += t == engine::LogType::Exception; });
     event.Raise(2);
     receiver.reset();
     event.Raise(3);
-    engine::Debug::logMessageReceived().Unsubscribe(token);
+    logLines.Reset();
     EXPECT_EQ(guarded, 2);
     EXPECT_EQ(plain, 5);
     EXPECT_EQ(exceptionLines, 2);

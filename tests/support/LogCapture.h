@@ -15,10 +15,9 @@ public:
         engine::LogType type;
     };
     LogCapture() {
-        token_ = engine::Debug::logMessageReceived().Subscribe(
+        subscription_ = engine::Debug::logMessageReceived().Subscribe(
             [this](const std::string& t, const std::string& s, engine::LogType k) { lines.push_back({t, s, k}); });
     }
-    ~LogCapture() { engine::Debug::logMessageReceived().Unsubscribe(token_); }
     int Count(engine::LogType type) const {
         int n = 0;
         for (const auto& l : lines) n += l.type == type;
@@ -32,7 +31,7 @@ public:
     std::vector<Line> lines;
 
 private:
-    engine::EventToken token_;
+    engine::Subscription subscription_;
 };
 
 }  // namespace testsupport

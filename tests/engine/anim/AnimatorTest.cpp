@@ -172,12 +172,12 @@ TEST_F(AnimatorScene, PlaySwitchesAtOnceAndUnknownStateChangesNothing) {
     EXPECT_FLOAT_EQ(X(animator), 5.5f);
 
     std::vector<std::string> warnings;
-    const auto token = Debug::logMessageReceived().Subscribe(
+    auto logLines = Debug::logMessageReceived().Subscribe(
         [&](const std::string& text, const std::string&, LogType type) {
             if (type == LogType::Warning) warnings.push_back(text);
         });
     animator->Play("Off");
-    Debug::logMessageReceived().Unsubscribe(token);
+    logLines.Reset();
     EXPECT_EQ(State(animator), "On");
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("'Off'"), std::string::npos);

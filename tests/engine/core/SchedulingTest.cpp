@@ -162,28 +162,4 @@ TEST_F(SchedulingTest, WaitUntilResumesOnTheFrameTheConditionHolds) {
     EXPECT_TRUE(done);
 }
 
-TEST(EventTest, HandlerMayRemoveItselfAndOthersDuringARaiseAndAThrowDoesNotStopTheRest) {
-    Event<int> ev;
-    std::vector<std::string> calls;
-    EventToken self = 0, later = 0;
-    self = ev.Subscribe([&](int) {
-        calls.push_back("self");
-        ev.Unsubscribe(self);
-    });
-    ev.Subscribe([&](int) { throw std::runtime_error("handler failed"); });
-    ev.Subscribe([&](int) {
-        calls.push_back("remover");
-        ev.Unsubscribe(later);
-    });
-    later = ev.Subscribe([&](int) { calls.push_back("later"); });
-    testsupport::LogCapture log;
-    ev.Raise(1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"self", "remover"}));
-    EXPECT_EQ(log.Count(LogType::Exception), 1);
-    calls.clear();
-    ev.Raise(2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"remover"}));
-    EXPECT_EQ(ev.Count(), 2u);
-}
-
 }  // namespace

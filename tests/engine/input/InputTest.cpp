@@ -144,15 +144,16 @@ const char* kBackActions = R"({
 
 struct Counts {
     int started = 0, performed = 0, canceled = 0;
+    std::vector<engine::Subscription> watching;
 };
 
 void Watch(InputAction& a, Counts& c) {
-    a.started.Subscribe([&c](const InputAction::Context&) { ++c.started; });
-    a.performed.Subscribe([&c](const InputAction::Context& ctx) {
+    c.watching.push_back(a.started.Subscribe([&c](const InputAction::Context&) { ++c.started; }));
+    c.watching.push_back(a.performed.Subscribe([&c](const InputAction::Context& ctx) {
         EXPECT_EQ(ctx.controlPath, "<Keyboard>/escape");
         ++c.performed;
-    });
-    a.canceled.Subscribe([&c](const InputAction::Context&) { ++c.canceled; });
+    }));
+    c.watching.push_back(a.canceled.Subscribe([&c](const InputAction::Context&) { ++c.canceled; }));
 }
 
 TEST_F(InputTest, BackActionPerformsOnEscapeOnlyWhileEnabled) {

@@ -36,10 +36,10 @@ TEST(AppSettingsTest, BrokenOverrideIsIgnoredWithoutQuotingIt) {
     const auto defaults = folder.Write("defaults.json", R"({"cloudSave": {"apiKey": "default"}})");
     const auto overrides = folder.Write("settings.json", R"({"cloudSave": {"apiKey": "TOPSECRET" )");
     std::vector<std::string> lines;
-    auto token = engine::Debug::logMessageReceived().Subscribe(
+    auto logLines = engine::Debug::logMessageReceived().Subscribe(
         [&](const std::string& text, const std::string&, engine::LogType) { lines.push_back(text); });
     const auto s = engine::AppSettings::Load(defaults, overrides);
-    engine::Debug::logMessageReceived().Unsubscribe(token);
+    logLines.Reset();
     EXPECT_EQ(s.GetString("cloudSave.apiKey"), "default");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(overrides), std::string::npos);
@@ -55,10 +55,10 @@ TEST(AppSettingsTest, UnreadableOverrideIsKeptAsideAndDefaultsUsed) {
         const auto defaults = folder.Write("defaults.json", R"({"cloudSave": {"apiKey": "default"}})");
         const auto overrides = folder.Write("settings.json", bad);
         std::vector<std::string> lines;
-        auto token = engine::Debug::logMessageReceived().Subscribe(
+        auto logLines = engine::Debug::logMessageReceived().Subscribe(
             [&](const std::string& text, const std::string&, engine::LogType) { lines.push_back(text); });
         const auto s = engine::AppSettings::Load(defaults, overrides);
-        engine::Debug::logMessageReceived().Unsubscribe(token);
+        logLines.Reset();
         EXPECT_EQ(s.GetString("cloudSave.apiKey"), "default");
         ASSERT_EQ(lines.size(), 1u);
         const auto kept = lines[0].find("kept as ");

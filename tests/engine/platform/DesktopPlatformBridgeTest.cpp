@@ -157,7 +157,7 @@ TEST_F(DesktopPlatformBridgeTest, LowMemoryNoticeReachesTheMainThread) {
     engine::Engine engine;
     engine::DesktopPlatformBridge bridge(Options());
     int notices = 0;
-    bridge.lowMemory().Subscribe([&] { ++notices; });
+    auto lowMemory = bridge.lowMemory().Subscribe([&] { ++notices; });
     SDL_Event e{};
     e.type = SDL_APP_LOWMEMORY;
     SDL_PushEvent(&e);

@@ -38,7 +38,7 @@ TEST(FakePlatformBridgeTest, AnswersAsScriptedAndRecords) {
     EXPECT_EQ(bridge.LocalNow().hour, 4);
 
     int notices = 0;
-    bridge.lowMemory().Subscribe([&] { ++notices; });
+    auto lowMemory = bridge.lowMemory().Subscribe([&] { ++notices; });
     fake.RaiseLowMemory();
     EXPECT_EQ(notices, 1);
 }

@@ -77,7 +77,7 @@ TEST(RectTransformTest, SizeChangedIsRaisedWhenTheParentResizesAStretchedChild) 
     RectTransform* child = RectTransform::Create(t.scene(), "Child", panel->transform());
     child->StretchToParent();
     std::vector<Vector2> sizes;
-    child->sizeChanged.Subscribe([&](Vector2 s) { sizes.push_back(s); });
+    auto sizeChanges = child->sizeChanged.Subscribe([&](Vector2 s) { sizes.push_back(s); });
     t.Frame();
     EXPECT_TRUE(sizes.empty());
     panel->SetSizeDelta(Vector2(500, 300));

@@ -226,9 +226,9 @@ TEST_F(DesktopPresentersTest, ASecondRequestForTheOpenFormIsAnsweredByTheSameDia
 TEST_F(DesktopPresentersTest, TheAdCardOffersCloseAfterTheDelayInRealTimeAndHidesOnce) {
     sdk::DesktopAdMediation ads;
     std::vector<std::string> events;
-    ads.onInterstitialDisplayed().Subscribe([&](const std::string&, const sdk::AdInfo&) { events.push_back("displayed"); });
-    ads.onInterstitialHidden().Subscribe([&](const std::string&, const sdk::AdInfo&) { events.push_back("hidden"); });
-    ads.onInterstitialDisplayFailed().Subscribe(
+    auto displayed = ads.onInterstitialDisplayed().Subscribe([&](const std::string&, const sdk::AdInfo&) { events.push_back("displayed"); });
+    auto hidden = ads.onInterstitialHidden().Subscribe([&](const std::string&, const sdk::AdInfo&) { events.push_back("hidden"); });
+    auto failed = ads.onInterstitialDisplayFailed().Subscribe(
         [&](const std::string&, const sdk::AdErrorInfo& e, const sdk::AdInfo&) { events.push_back("failed " + e.message); });
     ads.Initialize();
     Frames(1);
