@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "game/presentation/BeatSubscription.h"
+#include "engine/core/Event.h"
 
 namespace engine {
 class Animator;
@@ -20,7 +20,7 @@ public:
 private:
     void OnBeat();
 
-    BeatSubscription beat_;
+    engine::Subscription beat_;  // the metronome's beat while enabled
 };
 
 }  // namespace game

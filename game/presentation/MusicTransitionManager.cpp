@@ -37,20 +37,18 @@ void MusicTransitionManager::TransitionTo(MusicState newState) {
         // On the next beat; the state stays Menu until then. Without a metronome nothing switches.
         MetronomeManager* metronome = MetronomeManager::Instance.get();
         if (!metronome) return;
-        auto token = std::make_shared<engine::EventToken>(0);
-        engine::Ref<MusicTransitionManager> self(this);
-        *token = metronome->OnBeat.Subscribe([self, token] {
-            if (self) self->OnBeatTransitionToGameplay(*token);
+        // A one-shot: the handler owns its own subscription and ends it on the beat.
+        auto once = std::make_shared<engine::Subscription>();
+        *once = metronome->OnBeat.Subscribe([self = engine::Ref<MusicTransitionManager>(this), once] {
+            once->Reset();
+            if (self) self->OnBeatTransitionToGameplay();
         });
         return;
     }
     ImmediateTransition(newState);
 }
 
-void MusicTransitionManager::OnBeatTransitionToGameplay(engine::EventToken self) {
-    if (MetronomeManager::Instance) MetronomeManager::Instance->OnBeat.Unsubscribe(self);
-    ImmediateTransition(MusicState::Gameplay);
-}
+void MusicTransitionManager::OnBeatTransitionToGameplay() { ImmediateTransition(MusicState::Gameplay); }
 
 void MusicTransitionManager::ImmediateTransition(MusicState newState) {
     StopIfPlaying(menuSource.get());

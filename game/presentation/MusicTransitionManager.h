@@ -27,7 +27,7 @@ public:
     void ImmediateTransition(MusicState newState);
 
 private:
-    void OnBeatTransitionToGameplay(engine::EventToken self);
+    void OnBeatTransitionToGameplay();
 };
 
 }  // namespace game

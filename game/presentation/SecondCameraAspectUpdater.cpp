@@ -8,16 +8,11 @@ namespace game {
 
 void SecondCameraAspectUpdater::OnEnable() {
     auto* rect = GetComponent<engine::RectTransform>();
-    if (!rect || subscribed) return;
-    token = rect->sizeChanged.Subscribe([this](engine::Vector2) { OnRectTransformDimensionsChange(); });
-    subscribed = true;
+    if (!rect || sizeChanged) return;
+    sizeChanged = rect->sizeChanged.Subscribe([this](engine::Vector2) { OnRectTransformDimensionsChange(); });
 }
 
-void SecondCameraAspectUpdater::OnDisable() {
-    auto* rect = GetComponent<engine::RectTransform>();
-    if (rect && subscribed) rect->sizeChanged.Unsubscribe(token);
-    subscribed = false;
-}
+void SecondCameraAspectUpdater::OnDisable() { sizeChanged.Reset(); }
 
 void SecondCameraAspectUpdater::OnRectTransformDimensionsChange() {
     const int w = engine::Screen::width(), h = engine::Screen::height();

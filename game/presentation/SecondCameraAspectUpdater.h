@@ -18,8 +18,7 @@ public:
     void OnRectTransformDimensionsChange();
 
 private:
-    engine::EventToken token = 0;
-    bool subscribed = false;
+    engine::Subscription sizeChanged;
 };
 
 }  // namespace game

@@ -3,19 +3,22 @@
 #include "engine/audio/AudioSettings.h"
 #include "engine/audio/AudioSource.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/MetronomeManager.h"
 
 namespace game {
 
 void SoundPlayer::Awake() { audioSource = GetComponent<engine::AudioSource>(); }
 
 void SoundPlayer::OnEnable() {
-    engine::Ref<SoundPlayer> self(this);
-    beat_.Subscribe([self] {
+    // Without a metronome there is no beat to follow.
+    MetronomeManager* metronome = MetronomeManager::Instance.get();
+    if (!metronome) return;
+    beat_ = metronome->OnBeat.Subscribe([self = engine::Ref<SoundPlayer>(this)] {
         if (self) self->OnBeat();
     });
 }
 
-void SoundPlayer::OnDisable() { beat_.Unsubscribe(); }
+void SoundPlayer::OnDisable() { beat_.Reset(); }
 
 void SoundPlayer::OnBeat() {
     engine::AudioSource* source = audioSource.get();

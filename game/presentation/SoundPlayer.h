@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "game/presentation/BeatSubscription.h"
+#include "engine/core/Event.h"
 
 namespace engine {
 class AudioSource;
@@ -21,7 +21,7 @@ public:
 private:
     void OnBeat();
 
-    BeatSubscription beat_;
+    engine::Subscription beat_;  // the metronome's beat while enabled
 };
 
 }  // namespace game

@@ -118,8 +118,7 @@ void AnimalManager::Start() {
     ReorderAnimalMenuUIByThreshold();
 
     if (CloudSaveManager* cloud = CloudSaveManager::Instance.get()) {
-        // Both live and die with the scene, so the handler is never removed.
-        cloud->OnCloudProgressRestored.Subscribe([self = engine::Ref<AnimalManager>(this)] {
+        cloudRestored = cloud->OnCloudProgressRestored.Subscribe([self = engine::Ref<AnimalManager>(this)] {
             if (self) self->RefreshFromSave();
         });
         if (cloud->HasPendingHatches()) RefreshFromSave();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "game/progression/AnimalData.h"
 
 namespace game {
@@ -43,6 +44,7 @@ private:
     std::vector<engine::Ref<engine::GameObject>> availableSpawnPoints;
     std::unordered_map<const engine::GameObject*, std::size_t> animalDataMap;  // model -> index in animals
     bool allAnimalsHatchedLogged = false;
+    engine::Subscription cloudRestored;
 };
 
 }  // namespace game

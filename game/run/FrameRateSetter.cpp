@@ -29,10 +29,8 @@ void FrameRateSetter::ApplyStartSettings(bool android) {
     if (targetFrameRate > 0) engine::Time::SetFixedDeltaTime(1.0f / static_cast<float>(targetFrameRate));
     else CustomLogger::Log(kCaller, "targetFrameRate " + std::to_string(targetFrameRate) + " on " + name() +
                                         " is not a rate; the physics step stays.");
-    if (!lowMemorySource_) {
-        lowMemorySource_ = &engine::PlatformBridge::Current();
-        lowMemoryToken_ = lowMemorySource_->lowMemory().Subscribe([] { CustomLogger::Log(kCaller, "Low Memory Warning!"); });
-    }
+    if (!lowMemory_)
+        lowMemory_ = engine::PlatformBridge::Current().lowMemory().Subscribe([] { CustomLogger::Log(kCaller, "Low Memory Warning!"); });
     if (android) {
         engine::Application::SetVSyncCount(0);
         engine::Application::SetTargetFrameRate(targetFrameRate);
@@ -48,13 +46,6 @@ void FrameRateSetter::SetFrameRate() {
     const float hz = static_cast<float>(rate.Hz());
     // nearbyint rounds halves to the even neighbour in the default rounding mode.
     engine::Application::SetTargetFrameRate(static_cast<int>(std::nearbyint(hz)));
-}
-
-void FrameRateSetter::OnDestroy() {
-    // The bridge may have been swapped (tests); only the one subscribed to is still ours to touch.
-    if (lowMemorySource_ && lowMemorySource_ == &engine::PlatformBridge::Current())
-        lowMemorySource_->lowMemory().Unsubscribe(lowMemoryToken_);
-    lowMemorySource_ = nullptr;
 }
 
 }  // namespace game

@@ -2,10 +2,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 
-namespace engine {
-class PlatformBridge;
-}
-
 namespace game {
 
 // Fixes the frame rate, the physics step and the vertical sync at start-up and logs the system's
@@ -18,7 +14,6 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     // The display's refresh rate, rounded half to even, as the engine's target frame rate.
     void SetFrameRate();
@@ -28,8 +23,7 @@ public:
     static bool RunsOnAndroid();
 
 private:
-    engine::PlatformBridge* lowMemorySource_ = nullptr;
-    engine::EventToken lowMemoryToken_ = 0;
+    engine::Subscription lowMemory_;
 };
 
 }  // namespace game

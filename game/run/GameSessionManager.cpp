@@ -352,17 +352,14 @@ void GameSessionManager::ShowAd() {
     }
     CustomLogger::Log(kCaller, "Trying to show interstitial ad...");
     // One subscription at a time, whatever became of an earlier ad.
-    if (adClosedSubscribed) ads->OnAdClosed.Unsubscribe(adClosedToken);
-    adClosedToken = ads->OnAdClosed.Subscribe([self = engine::Ref<GameSessionManager>(this)] {
+    adClosed = ads->OnAdClosed.Subscribe([self = engine::Ref<GameSessionManager>(this)] {
         if (self) self->HandleAdClosed();
     });
-    adClosedSubscribed = true;
     ads->TryShowInterstitial();
 }
 
 void GameSessionManager::HandleAdClosed() {
-    if (InterstitialAdManager::Instance && adClosedSubscribed) InterstitialAdManager::Instance->OnAdClosed.Unsubscribe(adClosedToken);
-    adClosedSubscribed = false;
+    adClosed.Reset();
     SetShown(gameStartButton, true);
     SetPauseMenuState(PauseMenuManager::PauseMenuState::MainMenu);
 }

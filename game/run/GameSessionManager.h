@@ -105,8 +105,7 @@ private:
     void SetProgress(float value);
     engine::GameObject* ScorePanel() const;
 
-    engine::EventToken adClosedToken = 0;
-    bool adClosedSubscribed = false;
+    engine::Subscription adClosed;
 };
 
 }  // namespace game

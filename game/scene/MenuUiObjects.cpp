@@ -326,7 +326,7 @@ void BuildMorePage(Scene& scene, MenuUiObjects::Refs& refs) {
     // Closing the settings closes the dialog in it, so it does not stand open at the next visit.
     engine::Ref<GameObject> panel(dialog->gameObject());
     engine::Ref<GameObject> panelDim(dim->gameObject());
-    refs.pauseMenu->OnSettingsPopupClosed.Subscribe([r, panel, panelDim] {
+    reset->closeWithSettings = refs.pauseMenu->OnSettingsPopupClosed.Subscribe([r, panel, panelDim] {
         if (!panel || !panel->activeSelf()) return;
         if (r) r->HideResetConfirmation();
         panel->SetActive(false);

@@ -23,16 +23,11 @@ void AdMediationInitializer::Start() {
     }
 }
 
-void AdMediationInitializer::OnDestroy() {
-    sdk::AdMediation::Current().onSdkInitialized().Unsubscribe(initializedToken);
-    initializedToken = 0;
-}
-
 void AdMediationInitializer::InitializeAdMediation() {
     if (isInitialized) return;
     isInitialized = true;
     sdk::AdMediation& ads = sdk::AdMediation::Current();
-    initializedToken = ads.onSdkInitialized().Subscribe(
+    initialized = ads.onSdkInitialized().Subscribe(
         this, [] { CustomLogger::Log(kCaller, "Ad mediation SDK initialized."); });
     // Test devices are for testing builds only: a release serves every device as a player's.
     if (!ReleaseController::IsRelease())

@@ -12,13 +12,12 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     void InitializeAdMediation();
 
 private:
     bool isInitialized = false;
-    engine::EventToken initializedToken = 0;
+    engine::Subscription initialized;
 };
 
 }  // namespace game

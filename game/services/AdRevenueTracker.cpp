@@ -18,15 +18,8 @@ constexpr const char* kCaller = "AdRevenueTracker";
 void AdRevenueTracker::Start() {
     sdk::AdMediation& ads = sdk::AdMediation::Current();
     auto handler = [this](const std::string& unit, const sdk::AdInfo& info) { OnAdRevenuePaid(unit, info); };
-    interstitialToken = ads.onInterstitialRevenuePaid().Subscribe(this, handler);
-    rewardedToken = ads.onRewardedRevenuePaid().Subscribe(this, handler);
-}
-
-void AdRevenueTracker::OnDestroy() {
-    sdk::AdMediation& ads = sdk::AdMediation::Current();
-    ads.onInterstitialRevenuePaid().Unsubscribe(interstitialToken);
-    ads.onRewardedRevenuePaid().Unsubscribe(rewardedToken);
-    interstitialToken = rewardedToken = 0;
+    interstitialRevenue = ads.onInterstitialRevenuePaid().Subscribe(this, handler);
+    rewardedRevenue = ads.onRewardedRevenuePaid().Subscribe(this, handler);
 }
 
 // The mediation service always hands over the ad's record, so there is no case without one.

@@ -15,7 +15,6 @@ namespace game {
 class AdRevenueTracker : public engine::Component {
 public:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void OnAdRevenuePaid(const std::string& adUnitId, const sdk::AdInfo& adInfo);
@@ -23,7 +22,7 @@ private:
                              double revenue);
     void LogAttributionRevenue(double revenue);
 
-    engine::EventToken interstitialToken = 0, rewardedToken = 0;
+    engine::Subscription interstitialRevenue, rewardedRevenue;
 };
 
 }  // namespace game

@@ -16,10 +16,7 @@ void GameTelemetryController::Awake() {
     logLines_ = CustomLogger::OnLine().Subscribe([this](const std::string& line) { CrashReportLog(line); });
 }
 
-void GameTelemetryController::OnDestroy() {
-    if (logLines_) CustomLogger::OnLine().Unsubscribe(logLines_);
-    logLines_ = 0;
-}
+void GameTelemetryController::OnDestroy() { logLines_.Reset(); }
 
 // Everything the gate forwards passes the logger's identifier guard, so that no id or key reaches
 // the services in the clear, whoever built the text.

@@ -33,7 +33,7 @@ public:
 
 private:
     // The logger's lines reach the crash-report log through this subscription.
-    engine::EventToken logLines_ = 0;
+    engine::Subscription logLines_;
 };
 
 }  // namespace game

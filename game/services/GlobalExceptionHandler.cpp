@@ -5,18 +5,11 @@
 namespace game {
 
 void GlobalExceptionHandler::OnEnable() {
-    Unsubscribe();
-    token_ = engine::Debug::logMessageReceived().Subscribe(
+    logLines_ = engine::Debug::logMessageReceived().Subscribe(
         [this](const std::string& text, const std::string& stack, engine::LogType type) { HandleLog(text, stack, type); });
 }
 
-void GlobalExceptionHandler::OnDisable() { Unsubscribe(); }
-void GlobalExceptionHandler::OnDestroy() { Unsubscribe(); }
-
-void GlobalExceptionHandler::Unsubscribe() {
-    if (token_ != 0) engine::Debug::logMessageReceived().Unsubscribe(token_);
-    token_ = 0;
-}
+void GlobalExceptionHandler::OnDisable() { logLines_.Reset(); }
 
 void GlobalExceptionHandler::HandleLog(const std::string& logString, const std::string& stackTrace,
                                        engine::LogType type) {

@@ -11,12 +11,10 @@ class GlobalExceptionHandler : public engine::Component {
 public:
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
     void HandleLog(const std::string& logString, const std::string& stackTrace, engine::LogType type);
 
 private:
-    void Unsubscribe();
-    engine::EventToken token_ = 0;
+    engine::Subscription logLines_;
 };
 
 }  // namespace game

@@ -44,39 +44,25 @@ void InterstitialAdManager::Start() {
     isAdLoading = false;
     LoadLastAdShownTime();
     sdk::AdMediation& ads = sdk::AdMediation::Current();
-    loadedToken = ads.onInterstitialLoaded().Subscribe(
-        this, [this](const std::string& unit, const sdk::AdInfo&) { OnLoaded(unit); });
-    loadFailedToken = ads.onInterstitialLoadFailed().Subscribe(
-        this, [this](const std::string& unit, const sdk::AdErrorInfo& error) { OnLoadFailed(unit, error); });
-    displayedToken = ads.onInterstitialDisplayed().Subscribe(
-        this, [this](const std::string& unit, const sdk::AdInfo&) { OnDisplayed(unit); });
-    clickedToken = ads.onInterstitialClicked().Subscribe(
-        this, [this](const std::string& unit, const sdk::AdInfo&) { OnClicked(unit); });
-    hiddenToken = ads.onInterstitialHidden().Subscribe(
-        this, [this](const std::string& unit, const sdk::AdInfo&) { OnHidden(unit); });
-    displayFailedToken = ads.onInterstitialDisplayFailed().Subscribe(
+    // Tied to this component: a handler is skipped once it is destroyed, and removed with it.
+    adEvents.push_back(ads.onInterstitialLoaded().Subscribe(
+        this, [this](const std::string& unit, const sdk::AdInfo&) { OnLoaded(unit); }));
+    adEvents.push_back(ads.onInterstitialLoadFailed().Subscribe(
+        this, [this](const std::string& unit, const sdk::AdErrorInfo& error) { OnLoadFailed(unit, error); }));
+    adEvents.push_back(ads.onInterstitialDisplayed().Subscribe(
+        this, [this](const std::string& unit, const sdk::AdInfo&) { OnDisplayed(unit); }));
+    adEvents.push_back(ads.onInterstitialClicked().Subscribe(
+        this, [this](const std::string& unit, const sdk::AdInfo&) { OnClicked(unit); }));
+    adEvents.push_back(ads.onInterstitialHidden().Subscribe(
+        this, [this](const std::string& unit, const sdk::AdInfo&) { OnHidden(unit); }));
+    adEvents.push_back(ads.onInterstitialDisplayFailed().Subscribe(
         this, [this](const std::string& unit, const sdk::AdErrorInfo& error, const sdk::AdInfo&) {
             OnDisplayFailed(unit, error.ToString());
-        });
-    initializedToken = ads.onSdkInitialized().Subscribe(this, [this] {
+        }));
+    adEvents.push_back(ads.onSdkInitialized().Subscribe(this, [this] {
         CustomLogger::Log(kCaller, "Ad mediation SDK initialized; loading the first interstitial.");
         LoadInterstitial();
-    });
-}
-
-void InterstitialAdManager::OnDestroy() { Unsubscribe(); }
-
-void InterstitialAdManager::Unsubscribe() {
-    sdk::AdMediation& ads = sdk::AdMediation::Current();
-    ads.onInterstitialLoaded().Unsubscribe(loadedToken);
-    ads.onInterstitialLoadFailed().Unsubscribe(loadFailedToken);
-    ads.onInterstitialDisplayed().Unsubscribe(displayedToken);
-    ads.onInterstitialClicked().Unsubscribe(clickedToken);
-    ads.onInterstitialHidden().Unsubscribe(hiddenToken);
-    ads.onInterstitialDisplayFailed().Unsubscribe(displayFailedToken);
-    ads.onSdkInitialized().Unsubscribe(initializedToken);
-    loadedToken = loadFailedToken = displayedToken = clickedToken = hiddenToken = displayFailedToken =
-        initializedToken = 0;
+    }));
 }
 
 std::int64_t InterstitialAdManager::GetCurrentUnixTimestamp() const {

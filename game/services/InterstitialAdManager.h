@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -32,7 +33,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     void LoadInterstitial();
     void TryShowInterstitial();
@@ -50,11 +50,9 @@ private:
     void OnClicked(const std::string& unit);
     void OnHidden(const std::string& unit);
     void OnDisplayFailed(const std::string& unit, const std::string& error);
-    void Unsubscribe();
 
     bool isAdLoading = false;
-    engine::EventToken loadedToken = 0, loadFailedToken = 0, displayedToken = 0, clickedToken = 0, hiddenToken = 0,
-                       displayFailedToken = 0, initializedToken = 0;
+    std::vector<engine::Subscription> adEvents;
 };
 
 }  // namespace game

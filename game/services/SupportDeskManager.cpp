@@ -37,7 +37,7 @@ std::string Trimmed(const std::string& s) {
 }  // namespace
 
 void SupportDeskManager::Awake() {
-    logToken = engine::Debug::logMessageReceived().Subscribe(
+    logLines = engine::Debug::logMessageReceived().Subscribe(
         [self = engine::Ref<SupportDeskManager>(this)](const std::string& text, const std::string&, engine::LogType type) {
             if (self) self->HandleLog(text, type);
         });
@@ -56,11 +56,6 @@ void SupportDeskManager::Awake() {
     } catch (const std::exception& e) {
         CustomLogger::Log(kCaller, std::string("Support desk installation failed: ") + e.what());
     }
-}
-
-void SupportDeskManager::OnDestroy() {
-    engine::Debug::logMessageReceived().Unsubscribe(logToken);
-    logToken = 0;
 }
 
 void SupportDeskManager::HandleLog(const std::string& text, engine::LogType type) {

@@ -18,7 +18,6 @@ public:
     int maxLogMessages = 100;
 
     void Awake() override;
-    void OnDestroy() override;
 
     void ShowFAQs();
     void StartConversation();
@@ -27,7 +26,7 @@ private:
     void HandleLog(const std::string& text, engine::LogType type);
     engine::Routine StartSupportDeskLogin();
 
-    engine::EventToken logToken = 0;
+    engine::Subscription logLines;
 };
 
 }  // namespace game

@@ -34,13 +34,12 @@ void AndroidInput::ListenForBack(std::function<void()> onBack) {
 
 void AndroidInput::StopListening() {
     if (!backListener_) return;
-    m_UI_Back->performed.Unsubscribe(*backListener_);
-    backListener_.reset();
+    backListener_.Reset();
     Disable();
 }
 
 void AndroidInput::Dispose() {
-    backListener_.reset();
+    backListener_.Reset();
     registrations_.clear();
     m_UIActionsCallbackInterfaces.clear();
     m_UI = nullptr;
@@ -54,25 +53,13 @@ void AndroidInput::UIActions::AddCallbacks(IUIActions* instance) const {
     list.push_back(instance);
     engine::InputAction& back = Back();
     auto forward = [instance](const CallbackContext& context) { instance->OnBack(context); };
-    const engine::EventToken started = back.started.Subscribe(forward);
-    const engine::EventToken performed = back.performed.Subscribe(forward);
-    const engine::EventToken canceled = back.canceled.Subscribe(forward);
-    m_Wrapper->registrations_.push_back({instance, started, performed, canceled});
+    m_Wrapper->registrations_.push_back(
+        {instance, back.started.Subscribe(forward), back.performed.Subscribe(forward), back.canceled.Subscribe(forward)});
 }
 
 void AndroidInput::UIActions::UnregisterCallbacks(IUIActions* instance) const {
     auto& regs = m_Wrapper->registrations_;
-    engine::InputAction& back = Back();
-    for (auto it = regs.begin(); it != regs.end();) {
-        if (it->receiver != instance) {
-            ++it;
-            continue;
-        }
-        back.started.Unsubscribe(it->started);
-        back.performed.Unsubscribe(it->performed);
-        back.canceled.Unsubscribe(it->canceled);
-        it = regs.erase(it);
-    }
+    std::erase_if(regs, [instance](const Registration& r) { return r.receiver == instance; });
 }
 
 void AndroidInput::UIActions::RemoveCallbacks(IUIActions* instance) const {

@@ -99,7 +99,7 @@ public:
 private:
     struct Registration {
         IUIActions* receiver;
-        engine::EventToken started, performed, canceled;
+        engine::Subscription started, performed, canceled;
     };
 
     std::unique_ptr<engine::InputActionAsset> asset_;
@@ -107,7 +107,7 @@ private:
     std::vector<IUIActions*> m_UIActionsCallbackInterfaces;
     std::vector<Registration> registrations_;
     engine::InputAction* m_UI_Back = nullptr;
-    std::optional<engine::EventToken> backListener_;
+    engine::Subscription backListener_;
 };
 
 }  // namespace game

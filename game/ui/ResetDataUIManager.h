@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 namespace engine {
 class Button;
@@ -28,6 +29,8 @@ public:
     engine::Ref<engine::Button> confirmResetButton;
     engine::Ref<engine::Button> cancelResetButton;
     engine::Ref<engine::Text> warningText;
+    // The scene closes the dialog with the settings popup around it; the tie ends with this.
+    engine::Subscription closeWithSettings;
 
     void Awake() override;
 

@@ -86,7 +86,7 @@ TEST_F(LanguageChoiceTest, FallbackLanguageLookupReadsQuotedCellsWhole) {
 
 TEST_F(LanguageChoiceTest, MissingOrTooShortTableLeavesKeysAndStillRaisesTheEvent) {
     int raised = 0;
-    game::LocalizationManager::OnLocalizationLoaded.Subscribe([&] { ++raised; });
+    auto loaded = game::LocalizationManager::OnLocalizationLoaded.Subscribe([&] { ++raised; });
     WriteSavedLanguage("de");
     engine::Text* label = nullptr;
     Load(true, [&](engine::Scene& s) {
@@ -125,7 +125,7 @@ TEST_F(LanguageChoiceTest, ChangingLanguageSavesRefreshesAlignsAndRaisesTheEvent
     // A text on an inactive object refreshes too.
     label->gameObject()->SetActive(false);
     int raised = 0;
-    game::LocalizationManager::OnLocalizationLoaded.Subscribe([&] { ++raised; });
+    auto loaded = game::LocalizationManager::OnLocalizationLoaded.Subscribe([&] { ++raised; });
 
     struct Step {
         const char* code;
@@ -193,7 +193,7 @@ TEST_F(LanguageChoiceTest, ASecondManagerRemovesItself) {
     WriteAsset("defaultLocalization.csv", kTable);
     game::LocalizationManager* second = nullptr;
     int raised = 0;
-    game::LocalizationManager::OnLocalizationLoaded.Subscribe([&] { ++raised; });
+    auto loaded = game::LocalizationManager::OnLocalizationLoaded.Subscribe([&] { ++raised; });
     Load(false, [&](engine::Scene& s) {
         second = s.CreateGameObject("Second")->AddComponent<game::LocalizationManager>();
     });

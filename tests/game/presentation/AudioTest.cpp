@@ -34,17 +34,13 @@ constexpr double kFrame = 1.0 / 60.0;
 // The audio-clock time of every beat raised while it lives.
 class BeatLog {
 public:
-    BeatLog() : metronome_(MetronomeManager::Instance.get()) {
-        token_ = metronome_->OnBeat.Subscribe([this] { times.push_back(engine::AudioSettings::dspTime()); });
-    }
-    ~BeatLog() {
-        if (MetronomeManager::Instance) metronome_->OnBeat.Unsubscribe(token_);
+    BeatLog() {
+        beats_ = MetronomeManager::Instance->OnBeat.Subscribe([this] { times.push_back(engine::AudioSettings::dspTime()); });
     }
     std::vector<double> times;
 
 private:
-    MetronomeManager* metronome_;
-    engine::EventToken token_;
+    engine::Subscription beats_;
 };
 
 float Param(const char* name) {
@@ -304,7 +300,7 @@ TEST(MixerVolumeTest, SettingsBecomeDecibelsOnTheirParametersAndAreSaved) {
         EXPECT_FLOAT_EQ(SaveManager::Instance->currentSaveData.settings.soundVolume, c.setting);
     }
     std::vector<float> heard;
-    audio.OnSoundVolumeChanged.Subscribe([&](float db) { heard.push_back(db); });
+    auto volumeChanges = audio.OnSoundVolumeChanged.Subscribe([&](float db) { heard.push_back(db); });
     audio.SetSoundVolume(0.5f);
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_NEAR(heard[0], -6.0206f, 1e-3f);

@@ -328,13 +328,13 @@ TEST(CloudMergeTest, MergeTable) {
         HighscoreDisplayMenu::Instance->CheckAndUpdateHighscore(c.localBest);
 
         int events = 0;
-        auto token = cloud.OnCloudProgressRestored.Subscribe([&] { ++events; });
+        auto restored = cloud.OnCloudProgressRestored.Subscribe([&] { ++events; });
         testsupport::LogCapture log;
         UserData record;
         record.high_score = c.cloudBest;
         record.hatches = c.cloudHatches;
         const bool changed = cloud.RestoreProgressFromCloud(record);
-        cloud.OnCloudProgressRestored.Unsubscribe(token);
+        restored.Reset();
         EXPECT_EQ(changed, c.changed);
         EXPECT_EQ(events, c.events);
         int pushes = 0;

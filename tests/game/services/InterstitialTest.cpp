@@ -28,7 +28,7 @@ protected:
             s.CreateGameObject("AdRevenueTracker")->AddComponent<AdRevenueTracker>();
         });
         closes = 0;
-        ads->OnAdClosed.Subscribe([this] { ++closes; });
+        adClosed = ads->OnAdClosed.Subscribe([this] { ++closes; });
     }
     std::vector<std::string> AdEvents() const {
         std::vector<std::string> names;
@@ -39,6 +39,7 @@ protected:
 
     InterstitialAdManager* ads = nullptr;
     int closes = 0;
+    engine::Subscription adClosed;
 };
 
 // The ad step after a run: pacing, readiness and the show's outcome, and OnAdClosed on every path.

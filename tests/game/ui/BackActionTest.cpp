@@ -65,7 +65,7 @@ TEST(BackActionTest, FiresOnlyWhileEnabled) {
     Keys keys;
     AndroidInput input;
     int performed = 0;
-    input.UI().Back().performed.Subscribe([&](const AndroidInput::CallbackContext&) { ++performed; });
+    auto backs = input.UI().Back().performed.Subscribe([&](const AndroidInput::CallbackContext&) { ++performed; });
     keys.PressBack();
     EXPECT_EQ(performed, 0) << "not before Enable";
     input.Enable();
@@ -101,8 +101,8 @@ TEST(BackActionTest, TwoWrappersHoldSeparateAssets) {
     pauseMenu.Enable();
     terms.Enable();
     int pauseCount = 0, termsCount = 0;
-    pauseMenu.UI().Back().performed.Subscribe([&](const AndroidInput::CallbackContext&) { ++pauseCount; });
-    terms.UI().Back().performed.Subscribe([&](const AndroidInput::CallbackContext&) { ++termsCount; });
+    auto pauseBacks = pauseMenu.UI().Back().performed.Subscribe([&](const AndroidInput::CallbackContext&) { ++pauseCount; });
+    auto termsBacks = terms.UI().Back().performed.Subscribe([&](const AndroidInput::CallbackContext&) { ++termsCount; });
     pauseMenu.Disable();
     keys.PressBack();
     EXPECT_EQ(pauseCount, 0);
