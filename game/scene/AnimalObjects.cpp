@@ -22,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteShapes.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "game/progression/AnimalManager.h"
 #include "game/progression/DuplicateAndOffset.h"
 #include "game/progression/EggHatchingManager.h"
@@ -40,6 +41,7 @@ using engine::Mesh;
 using engine::Quaternion;
 using engine::Scene;
 using engine::Transform;
+using engine::UiKit;
 using engine::Vector2;
 using engine::Vector3;
 
@@ -374,14 +376,6 @@ std::shared_ptr<engine::AnimatorController> IdleController() {
     return controller;
 }
 
-engine::RectTransform* Element(Scene& scene, Transform* parent, const std::string& name, Vector2 position, Vector2 size) {
-    engine::RectTransform* rt = engine::RectTransform::Create(scene, name, parent);
-    rt->SetAnchors(Vector2(0.5f), Vector2(0.5f));
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
-
 // The circle behind the freshly hatched animal: a world-space layer in front of the game camera,
 // further away than the animal's resting point, with the name above and the yolk below.
 GameObject* BuildCircle(Scene& scene, GameObject* mainCamera) {
@@ -396,19 +390,22 @@ GameObject* BuildCircle(Scene& scene, GameObject* mainCamera) {
     group->alpha = 0.0f;
     circle->AddComponent<CanvasGroupFader>();
 
-    engine::RectTransform* ring = Element(scene, circle->transform(), "Ring", Vector2(0.0f), Vector2(400.0f, 400.0f));
+    engine::RectTransform* ring =
+        UiKit::Element(scene, circle->transform(), "Ring", Vector2(0.5f), Vector2(0.0f), Vector2(400.0f, 400.0f));
     auto* ringImage = ring->gameObject()->AddComponent<engine::Image>();
     ringImage->sprite = engine::SpriteShapes::Circle(256);
     ringImage->color = Color(1.0f, 0.97f, 0.86f, 1.0f);
     ringImage->raycastTarget = false;
-    engine::RectTransform* disc = Element(scene, circle->transform(), "Disc", Vector2(0.0f), Vector2(350.0f, 350.0f));
+    engine::RectTransform* disc =
+        UiKit::Element(scene, circle->transform(), "Disc", Vector2(0.5f), Vector2(0.0f), Vector2(350.0f, 350.0f));
     auto* discImage = disc->gameObject()->AddComponent<engine::Image>();
     discImage->sprite = engine::SpriteShapes::Circle(256);
     discImage->color = Color(1.0f, 0.8f, 0.25f, 1.0f);
     discImage->raycastTarget = false;
 
     auto label = [&](const char* name, Vector2 position, float size, float height) {
-        engine::RectTransform* t = Element(scene, circle->transform(), name, position, Vector2(600.0f, height));
+        engine::RectTransform* t =
+            UiKit::Element(scene, circle->transform(), name, Vector2(0.5f), position, Vector2(600.0f, height));
         auto* text = t->gameObject()->AddComponent<engine::Text>();
         text->SetFontSize(size);
         text->SetAlignment(engine::HorizontalAlignment::Center, engine::VerticalAlignment::Middle);

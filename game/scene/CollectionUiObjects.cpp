@@ -21,11 +21,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteShapes.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "game/localization/TextToTextureGenerator.h"
 #include "game/presentation/DrawOnceStage.h"
 #include "game/progression/AnimalManager.h"
 #include "game/scene/AnimalObjects.h"
-#include "game/scene/UiKit.h"
+#include "game/scene/StyledUi.h"
+#include "game/scene/UiPalette.h"
 #include "game/ui/AnimalMenuManager.h"
 #include "game/ui/AnimalMenuUI.h"
 #include "game/ui/AnimalMenuUIManager.h"
@@ -42,16 +44,17 @@ using engine::Color;
 using engine::GameObject;
 using engine::Scene;
 using engine::Transform;
+using engine::UiKit;
 using engine::Vector2;
 using engine::Vector3;
 
-namespace {
+using palette::kInk;
+using palette::kOrange;
+using palette::kPaper;
+using palette::kStage;
+using palette::kYolk;
 
-const Color kInk(0.32f, 0.2f, 0.1f, 1.0f);
-const Color kCream(1.0f, 0.97f, 0.9f, 0.98f);
-const Color kYolk(1.0f, 0.75f, 0.1f, 1.0f);
-const Color kOrange(0.98f, 0.6f, 0.15f, 1.0f);
-const Color kStage(0.95f, 0.85f, 0.6f, 1.0f);  // the close-up camera's sky
+namespace {
 
 engine::Image* Dot(Scene& scene, Transform* parent, const std::string& name, Vector2 position, float diameter,
                    const Color& color) {
@@ -66,11 +69,10 @@ engine::Image* Dot(Scene& scene, Transform* parent, const std::string& name, Vec
 // A panel that fills its entry; both hatch panels carry the threshold in "text_highScore", which
 // the collection fills at its start.
 engine::RectTransform* EntryPanel(Scene& scene, Transform* entry, const std::string& name) {
-    engine::RectTransform* rt = engine::RectTransform::Create(scene, name, entry);
-    rt->StretchToParent();
+    engine::RectTransform* rt = UiKit::Stretched(scene, entry, name);
     Dot(scene, rt->transform(), "YolkIcon", Vector2(40, -62), 44, kYolk);
-    engine::Text* amount = UiKit::Label(scene, rt->transform(), "text_highScore", "0", 46, Vector2(140, -62),
-                                        Vector2(140, 60), kInk);
+    engine::Text* amount =
+        StyledUi::Label(scene, rt->transform(), "text_highScore", "0", 46, Vector2(140, -62), Vector2(140, 60), kInk);
     amount->SetAlignment(engine::HorizontalAlignment::Left, engine::VerticalAlignment::Middle);
     return rt;
 }
@@ -104,8 +106,8 @@ std::shared_ptr<engine::RenderTexture> Portrait(Scene& scene, Transform* studio,
 // One list entry: the animal's hatched and unhatched panels on a button that opens its close-up.
 AnimalMenuUI* BuildEntry(Scene& scene, Transform* parent, Transform* studio, int index,
                          const AnimalObjects::Species* species, const AnimalData& animal, Vector2 position) {
-    engine::Image* back = UiKit::Rounded(scene, parent, "Entry_" + animal.animalID, position, Vector2(460, 225),
-                                         Color(1, 1, 1, 0.95f));
+    engine::Image* back = UiKit::Rounded(scene, parent, "Entry_" + animal.animalID, Vector2(0.5f), position,
+                                         Vector2(460, 225), Color(1, 1, 1, 0.95f), 40.0f);
     GameObject* go = back->gameObject();
     go->AddComponent<engine::Button>();
     auto* entry = go->AddComponent<AnimalMenuUI>();
@@ -119,16 +121,17 @@ AnimalMenuUI* BuildEntry(Scene& scene, Transform* parent, Transform* studio, int
         raw->texture = Portrait(scene, studio, *species, index);
         raw->raycastTarget = false;
     }
-    UiKit::Label(scene, hatched->transform(), "Name", animal.animalName, 54, Vector2(80, 55), Vector2(260, 70), kInk);
-    UiKit::Label(scene, hatched->transform(), "HatchedText", "Hatched", 36, Vector2(80, 0), Vector2(260, 50),
-                 Color(0.25f, 0.6f, 0.3f, 1.0f), "Hatched");
+    StyledUi::Label(scene, hatched->transform(), "Name", animal.animalName, 54, Vector2(80, 55), Vector2(260, 70),
+                    kInk);
+    StyledUi::Label(scene, hatched->transform(), "HatchedText", "Hatched", 36, Vector2(80, 0), Vector2(260, 50),
+                    Color(0.25f, 0.6f, 0.3f, 1.0f), "Hatched");
 
     engine::RectTransform* unhatched = EntryPanel(scene, go->transform(), "UnhatchedPanel");
     Dot(scene, unhatched->transform(), "Egg", Vector2(-140, 0), 160, Color(0.78f, 0.76f, 0.72f, 1.0f));
-    UiKit::Label(scene, unhatched->transform(), "Mystery", "?", 100, Vector2(-140, 0), Vector2(160, 160),
-                 Color(1, 1, 1, 1));
-    UiKit::Label(scene, unhatched->transform(), "NotHatchedText", "Not hatched yet", 36, Vector2(80, 30),
-                 Vector2(270, 90), Color(0.45f, 0.42f, 0.4f, 1.0f), "NotHatchedYet");
+    StyledUi::Label(scene, unhatched->transform(), "Mystery", "?", 100, Vector2(-140, 0), Vector2(160, 160),
+                    Color(1, 1, 1, 1));
+    StyledUi::Label(scene, unhatched->transform(), "NotHatchedText", "Not hatched yet", 36, Vector2(80, 30),
+                    Vector2(270, 90), Color(0.45f, 0.42f, 0.4f, 1.0f), "NotHatchedYet");
 
     entry->hatchedPanel = hatched->gameObject();
     entry->unhatchedPanel = unhatched->gameObject();
@@ -144,18 +147,19 @@ void BuildList(Scene& scene, Transform* canvas, Transform* menus, AnimalManager&
         return nullptr;
     };
 
-    engine::Image* dim = UiKit::Dimmer(scene, canvas, "AnimalMenuBackground", 0.55f);
+    engine::Image* dim = UiKit::Dimmer(scene, canvas, "AnimalMenuBackground", palette::Dimmed(0.55f));
     auto* group = dim->gameObject()->AddComponent<engine::CanvasGroup>();
     // The list lies inside the background's group: its entries answer only once the open has ended.
-    engine::Image* panelImage = UiKit::Rounded(scene, dim->transform(), "AnimalListPanel", Vector2(0, 0),
-                                               Vector2(1000, 1720), kCream, 56.0f);
+    engine::Image* panelImage = UiKit::Rounded(scene, dim->transform(), "AnimalListPanel", Vector2(0.5f), Vector2(0, 0),
+                                               Vector2(1000, 1720), kPaper, 56.0f);
     Transform* panel = panelImage->transform();
-    UiKit::Label(scene, panel, "CollectionTitle", "Collection", 96, Vector2(0, 760), Vector2(900, 130), kInk,
-                 "Collection", true);
-    UiKit::Label(scene, panel, "BestScoreLabel", "Best score", 48, Vector2(-120, 655), Vector2(440, 70), kInk,
-                 "BestScore");
+    StyledUi::Label(scene, panel, "CollectionTitle", "Collection", 96, Vector2(0, 760), Vector2(900, 130), kInk,
+                    "Collection", true);
+    StyledUi::Label(scene, panel, "BestScoreLabel", "Best score", 48, Vector2(-120, 655), Vector2(440, 70), kInk,
+                    "BestScore");
     Dot(scene, panel, "BestYolk", Vector2(150, 655), 50, kYolk);
-    engine::Text* best = UiKit::Label(scene, panel, "BestScoreText", "0", 58, Vector2(285, 655), Vector2(200, 80), kInk);
+    engine::Text* best =
+        StyledUi::Label(scene, panel, "BestScoreText", "0", 58, Vector2(285, 655), Vector2(200, 80), kInk);
     best->SetAlignment(engine::HorizontalAlignment::Left, engine::VerticalAlignment::Middle);
     auto* listUi = panel->gameObject()->AddComponent<AnimalMenuUIManager>();
     listUi->highScoreText = best;
@@ -179,8 +183,8 @@ void BuildList(Scene& scene, Transform* canvas, Transform* menus, AnimalManager&
         animal.animalMenuUIComponent = entry;
         animal.animalMenuButton = entry->gameObject()->GetComponent<engine::Button>();
     }
-    engine::Button* close = UiKit::MakeButton(scene, panel, "AnimalListCloseButton", "Close", Vector2(0, -760),
-                                              Vector2(420, 130), kOrange, "Close");
+    engine::Button* close = StyledUi::MakeButton(scene, panel, "AnimalListCloseButton", "Close", Vector2(0, -760),
+                                                 Vector2(420, 130), kOrange, "Close");
 
     auto* list = menus->gameObject()->AddComponent<AnimalMenuManager>();
     list->menuPanel = panelImage->gameObject();
@@ -191,8 +195,9 @@ void BuildList(Scene& scene, Transform* canvas, Transform* menus, AnimalManager&
     // The main menu's way in goes and comes with the start button.
     GameObject* start = scene.FindIncludingInactive("StartButton");
     Transform* host = start ? start->transform() : canvas;
-    engine::Button* open = UiKit::MakeButton(scene, host, "CollectionButton", "Collection", Vector2(0, start ? 245.0f : -700.0f),
-                                             Vector2(460, 130), Color(0.25f, 0.62f, 0.72f, 1.0f), "Collection");
+    engine::Button* open =
+        StyledUi::MakeButton(scene, host, "CollectionButton", "Collection", Vector2(0, start ? 245.0f : -700.0f),
+                             Vector2(460, 130), Color(0.25f, 0.62f, 0.72f, 1.0f), "Collection");
     engine::Ref<AnimalMenuManager> target = list;
     open->onClick.AddPersistentListener([target] { if (target) target->OpenMenu(); }, "AnimalMenuManager.OpenMenu");
 }
@@ -200,7 +205,8 @@ void BuildList(Scene& scene, Transform* canvas, Transform* menus, AnimalManager&
 // A text laid along the top of a circle around its own origin.
 engine::Text* CircleText(Scene& scene, Transform* parent, const std::string& name, Vector2 centre, float radius,
                          float fontSize, const Color& color) {
-    engine::Text* text = UiKit::Label(scene, parent, name, "", fontSize, centre, Vector2(1000, fontSize * 1.6f), color);
+    engine::Text* text =
+        StyledUi::Label(scene, parent, name, "", fontSize, centre, Vector2(1000, fontSize * 1.6f), color);
     text->SetWordWrapping(false);
     auto* curve = text->gameObject()->AddComponent<CircularText>();
     curve->m_radius = radius;
@@ -234,31 +240,34 @@ GameObject* BuildStage(Scene& scene, const AnimalObjects::Species& species, cons
 }
 
 void BuildCloseUp(Scene& scene, Transform* canvas, Transform* menus, AnimalManager& manager) {
-    engine::Image* dim = UiKit::Dimmer(scene, canvas, "ZoomedInAnimalPanel", 0.6f);
+    engine::Image* dim = UiKit::Dimmer(scene, canvas, "ZoomedInAnimalPanel", palette::Dimmed(0.6f));
     Transform* panel = dim->transform();
-    UiKit::Rounded(scene, panel, "CloseUpCard", Vector2(0, 0), Vector2(1000, 1680), kCream, 56.0f);
+    UiKit::Rounded(scene, panel, "CloseUpCard", Vector2(0.5f), Vector2(0, 0), Vector2(1000, 1680), kPaper, 56.0f);
 
     auto picture = std::make_shared<engine::RenderTexture>(512, 512, 24);
     picture->name = "CloseUpTexture";
-    UiKit::Rounded(scene, panel, "ModelFrame", Vector2(0, 190), Vector2(680, 680), Color(0.62f, 0.42f, 0.2f, 1.0f), 48.0f)
+    UiKit::Rounded(scene, panel, "ModelFrame", Vector2(0.5f), Vector2(0, 190), Vector2(680, 680),
+                   Color(0.62f, 0.42f, 0.2f, 1.0f), 48.0f)
         ->raycastTarget = false;
     engine::RectTransform* view = UiKit::Element(scene, panel, "ModelView", Vector2(0.5f), Vector2(0, 190), Vector2(640));
     auto* raw = view->gameObject()->AddComponent<engine::RawImage>();
     raw->texture = picture;
     raw->raycastTarget = false;
 
-    engine::Text* name = UiKit::Label(scene, panel, "AnimalNameText", "", 96, Vector2(0, 730), Vector2(900, 130), kInk);
+    engine::Text* name =
+        StyledUi::Label(scene, panel, "AnimalNameText", "", 96, Vector2(0, 730), Vector2(900, 130), kInk);
     engine::Text* circleName = CircleText(scene, panel, "CircleNameText", Vector2(0, 190), 420.0f, 72, kInk);
 
     Dot(scene, panel, "YolkBadge", Vector2(0, -420), 300, kYolk);
-    engine::Text* threshold = UiKit::Label(scene, panel, "YolkTresholdText", "", 110, Vector2(0, -420), Vector2(280, 140),
-                                           Color(1, 1, 1, 1));
+    engine::Text* threshold = StyledUi::Label(scene, panel, "YolkTresholdText", "", 110, Vector2(0, -420),
+                                              Vector2(280, 140), Color(1, 1, 1, 1));
     engine::Text* circleYolk = CircleText(scene, panel, "CircleYolkAmountText", Vector2(0, -420), 185.0f, 50, kInk);
-    UiKit::Label(scene, panel, "YolkNeededText", "Yolk needed", 50, Vector2(0, -610), Vector2(900, 70), kInk, "YolkNeeded");
-    UiKit::Label(scene, panel, "HatchHintText", "Collect this much yolk in one run to hatch it.", 36, Vector2(0, -670),
-                 Vector2(900, 60), Color(0.45f, 0.35f, 0.25f, 1.0f), "HatchHint");
-    engine::Button* close = UiKit::MakeButton(scene, panel, "CloseUpCloseButton", "Close", Vector2(0, -770),
-                                              Vector2(420, 110), kOrange, "Close");
+    StyledUi::Label(scene, panel, "YolkNeededText", "Yolk needed", 50, Vector2(0, -610), Vector2(900, 70), kInk,
+                    "YolkNeeded");
+    StyledUi::Label(scene, panel, "HatchHintText", "Collect this much yolk in one run to hatch it.", 36,
+                    Vector2(0, -670), Vector2(900, 60), Color(0.45f, 0.35f, 0.25f, 1.0f), "HatchHint");
+    engine::Button* close = StyledUi::MakeButton(scene, panel, "CloseUpCloseButton", "Close", Vector2(0, -770),
+                                                 Vector2(420, 110), kOrange, "Close");
 
     auto* closeUp = menus->gameObject()->AddComponent<ZoomedInAnimalMenuManager>();
     closeUp->zoomedInPanel = dim->gameObject();

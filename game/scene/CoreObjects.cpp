@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteShapes.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "game/run/ColliderActivatorForStartingObject.h"
 #include "game/base/EnableChildrenIfTesting.h"
 #include "game/diagnostics/FPSCounter.h"
@@ -23,47 +24,33 @@
 #include "game/localization/LocalizedText.h"
 #include "game/scene/FarmParts.h"
 #include "game/scene/LocalizationObjects.h"
+#include "game/scene/StyledUi.h"
+#include "game/scene/UiPalette.h"
 
 namespace game {
 
 using engine::Color;
+using engine::UiKit;
 using engine::Vector2;
 using engine::Vector3;
 
-namespace {
+using palette::kHintBackground;
+using palette::kSkin;
+using palette::kYolk;
 
-constexpr Color kHintBackground{0.1f, 0.1f, 0.15f, 0.75f};
-constexpr Color kYolk{1.0f, 0.75f, 0.1f, 1.0f};
-constexpr Color kSkin{1.0f, 0.86f, 0.74f, 1.0f};
+namespace {
 
 // An element at an offset from its parent's centre, drawing a sprite (or a plain colour).
 engine::RectTransform* Shape(engine::Scene& scene, engine::Transform* parent, const std::string& name,
                              std::shared_ptr<engine::Sprite> sprite, const Color& color, Vector2 at, Vector2 size,
                              bool sliced = false) {
-    engine::RectTransform* rt = engine::RectTransform::Create(scene, name, parent);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
+    engine::RectTransform* rt = UiKit::Element(scene, parent, name, Vector2(0.5f), at, size);
     auto* image = rt->gameObject()->AddComponent<engine::Image>();
     image->sprite = std::move(sprite);
     image->type = sliced ? engine::Image::Type::Sliced : engine::Image::Type::Simple;
     image->color = color;
     image->raycastTarget = false;
     return rt;
-}
-
-// A translated, wrapped, centred hint text.
-void HintText(engine::Scene& scene, engine::Transform* parent, const char* key, Vector2 at, Vector2 size, float fontSize,
-              const Color& color = Color(1, 1, 1, 1)) {
-    engine::RectTransform* rt = engine::RectTransform::Create(scene, "Hint", parent);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
-    auto* text = rt->gameObject()->AddComponent<engine::Text>();
-    text->SetFontSize(fontSize);
-    text->SetWordWrapping(true);
-    text->SetAlignment(engine::HorizontalAlignment::Center, engine::VerticalAlignment::Middle);
-    text->color = color;
-    text->raycastTarget = false;
-    if (!rt->gameObject()->GetComponent<LocalizedText>()) AddLocalizedText(*rt->gameObject(), key);
 }
 
 // A hidden hint panel with its shared alpha at 0.
@@ -96,7 +83,8 @@ void BuildTutorial(engine::Scene& scene, engine::Transform* managers, const RunS
     engine::Transform* firstT = first->transform();
     Shape(scene, firstT, "Background", engine::SpriteShapes::RoundedRectangle(900, 520, 48), kHintBackground, Vector2(0.0f),
           Vector2(900, 520), true);
-    HintText(scene, firstT, "SwipeTutorial", Vector2(0, 150), Vector2(840, 190), 62);
+    StyledUi::Label(scene, firstT, "Hint", "", 62, Vector2(0, 150), Vector2(840, 190), palette::kWhite,
+                    "SwipeTutorial");
     auto arrow = engine::SpriteShapes::Arrow(150, 90);
     Shape(scene, firstT, "ArrowRight", arrow, kYolk, Vector2(270, -90), Vector2(150, 90));
     Shape(scene, firstT, "ArrowLeft", arrow, kYolk, Vector2(-270, -90), Vector2(150, 90))
@@ -115,8 +103,10 @@ void BuildTutorial(engine::Scene& scene, engine::Transform* managers, const RunS
     // The game stands still under this hint, so it says how to go on.
     engine::RectTransform* bubble = Shape(scene, secondT, "Bubble", engine::SpriteShapes::RoundedRectangle(620, 230, 40),
                                           kHintBackground, Vector2(0, 70), Vector2(620, 230), true);
-    HintText(scene, bubble->transform(), "AvoidObstacles", Vector2(0, 34), Vector2(580, 130), 56);
-    HintText(scene, bubble->transform(), "TapToContinue", Vector2(0, -66), Vector2(580, 70), 40, kYolk);
+    StyledUi::Label(scene, bubble->transform(), "Hint", "", 56, Vector2(0, 34), Vector2(580, 130), palette::kWhite,
+                    "AvoidObstacles");
+    StyledUi::Label(scene, bubble->transform(), "Hint", "", 40, Vector2(0, -66), Vector2(580, 70), kYolk,
+                    "TapToContinue");
     Shape(scene, secondT, "Pointer", arrow, kYolk, Vector2(0, -120), Vector2(130, 90))
         ->transform()->SetLocalEulerAngles(Vector3(0, 0, -90));
 

@@ -17,7 +17,7 @@
 #include "game/scene/RunScene.h"
 #include "game/scene/SettingsUiObjects.h"
 #include "game/scene/ServiceObjects.h"
-#include "game/scene/UiKit.h"
+#include "game/scene/StyledUi.h"
 #include "game/services/GameTelemetryController.h"
 
 namespace game {
@@ -89,7 +89,7 @@ void BuildGameScene(engine::Scene& scene) {
     ServiceObjects::Build(scene, managers->transform());
 
     // Last, so that it reaches the buttons of every builder above.
-    UiKit::GiveEveryButtonFeedback(scene);
+    StyledUi::GiveEveryButtonFeedback(scene);
 
     // Every screen-space layout is made for 1080 x 1920: the canvases keep it whole on any shape.
     for (engine::CanvasScaler* scaler : scene.FindObjectsOfType<engine::CanvasScaler>(true))

@@ -17,6 +17,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteShapes.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "game/localization/DropdownController.h"
 #include "game/localization/FactTextUpdaterUI.h"
 #include "game/localization/FontManager.h"
@@ -26,7 +27,8 @@
 #include "game/localization/RTLTextManager.h"
 #include "game/localization/StoryNookManager.h"
 #include "game/localization/TextToTextureGenerator.h"
-#include "game/scene/UiKit.h"
+#include "game/scene/StyledUi.h"
+#include "game/scene/UiPalette.h"
 #include "game/ui/DropdownHapticController.h"
 #include "game/ui/PopupAnimator.h"
 
@@ -34,10 +36,9 @@ namespace game {
 
 namespace {
 using engine::Color;
-
-// The settings card's brown ink.
-constexpr Color kMenuInk{0.45f, 0.27f, 0.12f, 1.0f};
+using engine::UiKit;
 using engine::Vector2;
+using palette::kBrown;
 
 // Header faces per script: a display cut for Latin, Cyrillic and Greek, Kufi for Arabic script;
 // the CJK families have no display cut and keep their body face.
@@ -67,47 +68,20 @@ constexpr SceneText kSceneTexts[] = {
     {"SwipeTutorialPanel", "Hint", "SwipeTutorial", false, false},
 };
 
-engine::RectTransform* Element(engine::Scene& scene, engine::Transform* parent, const std::string& name,
-                               Vector2 anchor, Vector2 position, Vector2 size) {
-    engine::RectTransform* rt = engine::RectTransform::Create(scene, name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
-
-engine::Text* Label(engine::Scene& scene, engine::Transform* parent, const std::string& name, float size,
-                    Vector2 position, Vector2 box, const Color& color) {
-    engine::RectTransform* rt = Element(scene, parent, name, Vector2(0.5f), position, box);
-    auto* text = rt->gameObject()->AddComponent<engine::Text>();
-    text->SetFontSize(size);
-    text->SetAlignment(engine::HorizontalAlignment::Center, engine::VerticalAlignment::Middle);
-    text->color = color;
-    text->raycastTarget = false;
-    return text;
-}
-
 engine::RectTransform* Panel(engine::Scene& scene, engine::Transform* parent, const std::string& name, Vector2 size) {
-    engine::RectTransform* panel = Element(scene, parent, name, Vector2(0.5f), Vector2(0.0f), size);
-    auto* image = panel->gameObject()->AddComponent<engine::Image>();
-    image->sprite = engine::SpriteShapes::RoundedRectangle(static_cast<int>(size.x), static_cast<int>(size.y), 48.0f);
-    image->type = engine::Image::Type::Sliced;
-    image->color = Color(1.0f, 0.97f, 0.9f, 0.97f);
-    return panel;
+    engine::Image* image =
+        UiKit::Rounded(scene, parent, name, Vector2(0.5f), Vector2(0.0f), size, Color(1.0f, 0.97f, 0.9f, 0.97f), 48.0f);
+    return image->rectTransform();
 }
 
 // A close button at the panel's foot that hides the panel, or does what it is given instead.
 void AddCloseButton(engine::Scene& scene, engine::RectTransform& panel, std::function<void()> close = {},
                     const std::string& binding = "Panel.SetActive(false)") {
-    engine::RectTransform* rt = Element(scene, panel.transform(), "CloseButton", Vector2(0.5f, 0.0f), Vector2(0, 110),
-                                        Vector2(420, 150));
-    auto* image = rt->gameObject()->AddComponent<engine::Image>();
-    image->sprite = engine::SpriteShapes::RoundedRectangle(420, 150, 40.0f);
-    image->type = engine::Image::Type::Sliced;
-    image->color = Color(0.98f, 0.6f, 0.15f, 1.0f);
-    auto* button = rt->gameObject()->AddComponent<engine::Button>();
-    engine::Text* caption = Label(scene, rt->transform(), "Label", 60, Vector2(0.0f), Vector2(420, 150), Color(1, 1, 1, 1));
-    AddLocalizedText(*caption->gameObject(), "Close", false, true);
+    engine::Image* face = UiKit::Rounded(scene, panel.transform(), "CloseButton", Vector2(0.5f, 0.0f), Vector2(0, 110),
+                                         Vector2(420, 150), palette::kOrange, 40.0f);
+    auto* button = face->gameObject()->AddComponent<engine::Button>();
+    StyledUi::Label(scene, face->transform(), "Label", "", 60, Vector2(0.0f), Vector2(420, 150), palette::kWhite,
+                    "Close", false, true);
     engine::Ref<engine::GameObject> target = panel.gameObject();
     if (!close) close = [target] { if (target) target->SetActive(false); };
     button->onClick.AddPersistentListener(std::move(close), binding);
@@ -136,8 +110,10 @@ void BuildPanels(engine::Scene& scene, engine::Transform* canvas, LocalizationRe
     auto* dimGroup = dim->gameObject()->AddComponent<engine::CanvasGroup>();
     dim->gameObject()->SetActive(false);
     engine::RectTransform* facts = Panel(scene, factPopup->transform(), "FactOfTheDayPanel", Vector2(920, 1100));
-    engine::Text* factHeader = Label(scene, facts->transform(), "FactHeaderText", 80, Vector2(0, 400), Vector2(840, 160), ink);
-    engine::Text* factText = Label(scene, facts->transform(), "FactText", 58, Vector2(0, 40), Vector2(820, 520), ink);
+    engine::Text* factHeader = UiKit::Label(scene, facts->transform(), "FactHeaderText", "", 80, Vector2(0.5f),
+                                            Vector2(0, 400), Vector2(840, 160), ink);
+    engine::Text* factText = UiKit::Label(scene, facts->transform(), "FactText", "", 58, Vector2(0.5f), Vector2(0, 40),
+                                          Vector2(820, 520), ink);
     auto* factAnimator = factPopup->gameObject()->AddComponent<PopupAnimator>();
     factAnimator->popupObject = facts->gameObject();
     factAnimator->bgCanvas = dimGroup;
@@ -150,17 +126,19 @@ void BuildPanels(engine::Scene& scene, engine::Transform* canvas, LocalizationRe
     facts->gameObject()->SetActive(false);
 
     engine::RectTransform* story = Panel(scene, canvas, "StoryPanel", Vector2(960, 1500));
-    engine::Text* title = Label(scene, story->transform(), "StoryTitleText", 90, Vector2(0, 600), Vector2(860, 160), ink);
+    engine::Text* title = UiKit::Label(scene, story->transform(), "StoryTitleText", "", 90, Vector2(0.5f),
+                                       Vector2(0, 600), Vector2(860, 160), ink);
     AddLocalizedText(*title->gameObject(), "StoryTitle", true);
-    engine::Text* storyText = Label(scene, story->transform(), "StoryText", 50, Vector2(0, 60), Vector2(840, 900), ink);
+    engine::Text* storyText = UiKit::Label(scene, story->transform(), "StoryText", "", 50, Vector2(0.5f),
+                                           Vector2(0, 60), Vector2(840, 900), ink);
     AddCloseButton(scene, *story);
     refs.storyPanel = story->gameObject()->AddComponent<StoryNookManager>();
     refs.storyPanel->storyText = storyText;
     story->gameObject()->SetActive(false);
     // Its way in stands under the title and goes and comes with the start button.
     if (engine::GameObject* start = scene.FindIncludingInactive("StartButton")) {
-        engine::Button* open = UiKit::MakeButton(scene, start->transform(), "StoryButton", "Story", Vector2(0, 1210),
-                                                 Vector2(300, 100), Color(0.55f, 0.36f, 0.62f, 1.0f), "StoryTitle");
+        engine::Button* open = StyledUi::MakeButton(scene, start->transform(), "StoryButton", "Story", Vector2(0, 1210),
+                                                    Vector2(300, 100), Color(0.55f, 0.36f, 0.62f, 1.0f), "StoryTitle");
         engine::Ref<engine::GameObject> panel = story->gameObject();
         open->onClick.AddPersistentListener([panel] { if (panel) panel->SetActive(true); }, "StoryPanel.SetActive(true)");
     }
@@ -197,10 +175,12 @@ std::shared_ptr<engine::Sprite> GlobeSprite(int size) {
 
 void BuildLanguageMenu(engine::Scene& scene, engine::Transform* parent, LocalizationRefs& refs) {
     const Color ink(0.2f, 0.2f, 0.25f, 1.0f);
-    engine::Text* heading = Label(scene, parent, "LanguageLabel", 56, Vector2(0, 45), Vector2(700, 80), kMenuInk);
+    engine::Text* heading =
+        UiKit::Label(scene, parent, "LanguageLabel", "", 56, Vector2(0.5f), Vector2(0, 45), Vector2(700, 80), kBrown);
     AddLocalizedText(*heading->gameObject(), "Language");
 
-    engine::RectTransform* root = Element(scene, parent, "LanguageDropdown", Vector2(0.5f), Vector2(0, -70), Vector2(700, 130));
+    engine::RectTransform* root =
+        UiKit::Element(scene, parent, "LanguageDropdown", Vector2(0.5f), Vector2(0, -70), Vector2(700, 130));
     auto* background = root->gameObject()->AddComponent<engine::Image>();
     background->type = engine::Image::Type::Sliced;
     auto closed = engine::SpriteShapes::RoundedRectangle(700, 130, 40.0f);
@@ -214,20 +194,25 @@ void BuildLanguageMenu(engine::Scene& scene, engine::Transform* parent, Localiza
     // Four children when closed: caption, arrow, globe and the list template; the open list is
     // a fifth.
     // Caption between the globe on the left and the arrow on the right.
-    engine::Text* caption = Label(scene, root->transform(), "Label", 56, Vector2(0, 0), Vector2(460, 120), ink);
+    engine::Text* caption =
+        UiKit::Label(scene, root->transform(), "Label", "", 56, Vector2(0.5f), Vector2(0, 0), Vector2(460, 120), ink);
     dropdown->captionText = caption;
-    engine::RectTransform* arrow = Element(scene, root->transform(), "Arrow", Vector2(1.0f, 0.5f), Vector2(-60, 0), Vector2(50, 40));
+    engine::RectTransform* arrow =
+        UiKit::Element(scene, root->transform(), "Arrow", Vector2(1.0f, 0.5f), Vector2(-60, 0), Vector2(50, 40));
     auto* arrowImage = arrow->gameObject()->AddComponent<engine::Image>();
     arrowImage->sprite = engine::SpriteShapes::Arrow(50, 40);
     arrowImage->color = ink;
     arrowImage->raycastTarget = false;
     arrow->transform()->SetLocalEulerAngles(engine::Vector3(0, 0, -90));
-    engine::RectTransform* globe = Element(scene, root->transform(), "Icon", Vector2(0.0f, 0.5f), Vector2(70, 0), Vector2(70, 70));
+    engine::RectTransform* globe =
+        UiKit::Element(scene, root->transform(), "Icon", Vector2(0.0f, 0.5f), Vector2(70, 0), Vector2(70, 70));
     auto* globeImage = globe->gameObject()->AddComponent<engine::Image>();
     globeImage->sprite = GlobeSprite(70);
     globeImage->color = Color(0.2f, 0.45f, 0.75f, 1.0f);
     globeImage->raycastTarget = false;
-    Element(scene, root->transform(), "Template", Vector2(0.5f), Vector2(0.0f), Vector2(0.0f))->gameObject()->SetActive(false);
+    UiKit::Element(scene, root->transform(), "Template", Vector2(0.5f), Vector2(0.0f), Vector2(0.0f))
+        ->gameObject()
+        ->SetActive(false);
 
     root->gameObject()->AddComponent<DropdownHapticController>();
     refs.languageMenu = root->gameObject()->AddComponent<DropdownController>();

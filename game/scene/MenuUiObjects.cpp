@@ -12,8 +12,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteShapes.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "game/base/CustomLogger.h"
 #include "game/scene/LocalizationObjects.h"
+#include "game/scene/StyledUi.h"
+#include "game/scene/UiPalette.h"
 #include "game/ui/GDPRUIManager.h"
 #include "game/ui/OpenedMenuManager.h"
 #include "game/ui/PauseMenuManager.h"
@@ -29,7 +32,24 @@ using engine::Color;
 using engine::GameObject;
 using engine::Scene;
 using engine::Transform;
+using engine::UiKit;
 using engine::Vector2;
+
+using palette::kBrown;
+using palette::kCream;
+using palette::kDeepGreen;
+using palette::kDeepOrange;
+using palette::kDeepRed;
+using palette::kDim;
+using palette::kGreen;
+using palette::kOrange;
+using palette::kShell;
+using palette::kSky;
+using palette::kStraw;
+using palette::kSun;
+using palette::kVersionBacking;
+using palette::kWhite;
+using palette::kYolk;
 
 namespace {
 
@@ -38,98 +58,34 @@ constexpr int kTermsSortingOrder = 60;
 constexpr int kIntroSortingOrder = 90;
 constexpr int kSplashSortingOrder = 100;
 
-// The farmyard palette of the menu: the PLAY button's orange, meadow green, cream paper, barn
-// brown, the sky of the run camera.
-const Color kOrange(0.98f, 0.6f, 0.15f, 1.0f);
-const Color kGreen(0.3f, 0.75f, 0.35f, 1.0f);
-const Color kCream(1.0f, 0.97f, 0.88f, 1.0f);
-const Color kStraw(0.93f, 0.85f, 0.68f, 1.0f);
-const Color kBrown(0.45f, 0.27f, 0.12f, 1.0f);
-const Color kSky(0.62f, 0.83f, 0.95f, 1.0f);
-const Color kSun(1.0f, 0.86f, 0.4f, 1.0f);
-const Color kYolk(1.0f, 0.75f, 0.1f, 1.0f);
-const Color kShell(1.0f, 0.97f, 0.9f, 1.0f);
-const Color kDim(0.12f, 0.08f, 0.04f, 0.6f);
-const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
-const Color kVersionBacking(0.2f, 0.12f, 0.05f, 0.9f);
-// The settings popup's buttons and accents: deep enough for white captions at 4.5:1 or more.
-const Color kDeepOrange(0.74f, 0.33f, 0.03f, 1.0f);
-const Color kDeepGreen(0.18f, 0.48f, 0.22f, 1.0f);
-const Color kDeepRed(0.66f, 0.18f, 0.12f, 1.0f);
-
-engine::RectTransform* Element(Scene& scene, Transform* parent, const std::string& name, Vector2 position,
-                               Vector2 size, Vector2 anchor = Vector2(0.5f)) {
-    engine::RectTransform* rt = engine::RectTransform::Create(scene, name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
-
-engine::RectTransform* FullScreen(Scene& scene, Transform* parent, const std::string& name, const Color& color) {
-    engine::RectTransform* rt = engine::RectTransform::Create(scene, name, parent);
-    rt->StretchToParent();
-    rt->gameObject()->AddComponent<engine::Image>()->color = color;
-    return rt;
-}
-
-engine::Image* Rounded(GameObject& go, Vector2 size, float radius, const Color& color) {
-    auto* image = go.AddComponent<engine::Image>();
-    image->sprite = engine::SpriteShapes::RoundedRectangle(static_cast<int>(size.x), static_cast<int>(size.y), radius);
-    image->type = engine::Image::Type::Sliced;
-    image->color = color;
-    return image;
-}
-
-engine::Text* Label(Scene& scene, Transform* parent, const std::string& name, const std::string& key,
-                    const std::string& english, float size, Vector2 position, Vector2 box, const Color& color,
-                    bool header = false, bool menu = false) {
-    engine::RectTransform* rt = Element(scene, parent, name, position, box);
-    auto* text = rt->gameObject()->AddComponent<engine::Text>();
-    text->SetText(english);
-    text->SetFontSize(size);
-    text->SetAlignment(engine::HorizontalAlignment::Center, engine::VerticalAlignment::Middle);
-    text->color = color;
-    text->raycastTarget = false;
-    if (!key.empty()) AddLocalizedText(*rt->gameObject(), key, header, menu);
-    return text;
-}
-
 engine::Button* TextButton(Scene& scene, Transform* parent, const std::string& name, const std::string& key,
                            const std::string& english, Vector2 position, Vector2 size, const Color& color) {
-    engine::RectTransform* rt = Element(scene, parent, name, position, size);
-    Rounded(*rt->gameObject(), size, 40.0f, color);
+    engine::RectTransform* rt = UiKit::Element(scene, parent, name, Vector2(0.5f), position, size);
+    UiKit::RoundedImage(*rt->gameObject(), size, 40.0f, color);
     auto* button = rt->gameObject()->AddComponent<engine::Button>();
-    Label(scene, rt->transform(), "Label", key, english, size.y * 0.4f, Vector2(0.0f), size, kWhite, false, true);
+    StyledUi::Label(scene, rt->transform(), "Label", english, size.y * 0.4f, Vector2(0.0f), size, kWhite, key, false,
+                    true);
     return button;
 }
 
 engine::RectTransform* Card(Scene& scene, Transform* parent, const std::string& name, Vector2 position, Vector2 size,
                             const Color& color = kCream) {
-    engine::RectTransform* rt = Element(scene, parent, name, position, size);
-    Rounded(*rt->gameObject(), size, 56.0f, color)->raycastTarget = true;  // swallows taps on the card
+    engine::RectTransform* rt = UiKit::Element(scene, parent, name, Vector2(0.5f), position, size);
+    UiKit::RoundedImage(*rt->gameObject(), size, 56.0f, color)->raycastTarget = true;  // swallows taps on the card
     return rt;
-}
-
-engine::Canvas* OwnCanvas(Scene& scene, const std::string& name, int sortingOrder) {
-    GameObject* go = scene.CreateGameObject(name);
-    go->AddComponent<engine::RectTransform>();
-    auto* canvas = go->AddComponent<engine::Canvas>();
-    canvas->sortingOrder = sortingOrder;
-    go->AddComponent<engine::CanvasScaler>();
-    return canvas;
 }
 
 // An egg with its yolk showing through, as on the podium and the HUD.
 engine::RectTransform* EggBadge(Scene& scene, Transform* parent, const std::string& name, Vector2 position, float size,
                                const Color& shellColor = kShell) {
-    engine::RectTransform* rt = Element(scene, parent, name, position, Vector2(size, size * 1.3f));
+    engine::RectTransform* rt =
+        UiKit::Element(scene, parent, name, Vector2(0.5f), position, Vector2(size, size * 1.3f));
     auto* shell = rt->gameObject()->AddComponent<engine::Image>();
     shell->sprite = engine::SpriteShapes::Circle(static_cast<int>(size));
     shell->color = shellColor;
     shell->raycastTarget = false;
-    engine::RectTransform* yolk = Element(scene, rt->transform(), "Yolk", Vector2(0, -size * 0.1f),
-                                          Vector2(size * 0.45f, size * 0.45f));
+    engine::RectTransform* yolk = UiKit::Element(scene, rt->transform(), "Yolk", Vector2(0.5f),
+                                                 Vector2(0, -size * 0.1f), Vector2(size * 0.45f, size * 0.45f));
     auto* yolkImage = yolk->gameObject()->AddComponent<engine::Image>();
     yolkImage->sprite = engine::SpriteShapes::Circle(static_cast<int>(size * 0.45f));
     yolkImage->color = kYolk;
@@ -152,7 +108,7 @@ void BuildPauseAndSettings(Scene& scene, Transform* canvas, MenuUiObjects::Refs&
     GameObject* panel = scene.FindIncludingInactive("PauseMenuPanel");
 
     // The dimming background sits right under the pause panel, over the HUD.
-    engine::RectTransform* bg = FullScreen(scene, canvas, "PauseMenuBackground", kDim);
+    engine::RectTransform* bg = UiKit::Dimmer(scene, canvas, "PauseMenuBackground", kDim)->rectTransform();
     auto* bgGroup = bg->gameObject()->AddComponent<engine::CanvasGroup>();
     if (panel) bg->transform()->SetSiblingIndex(panel->transform()->GetSiblingIndex());
     bg->gameObject()->SetActive(false);
@@ -178,7 +134,8 @@ void BuildPauseAndSettings(Scene& scene, Transform* canvas, MenuUiObjects::Refs&
     // The settings popup, above the pause panel.
     engine::RectTransform* popup = Card(scene, canvas, "SettingsPopup", Vector2(0, 40), Vector2(940, 1420));
     Transform* p = popup->transform();
-    Label(scene, p, "SettingsTitle", "Settings", "Settings", 96, Vector2(0, 600), Vector2(860, 140), kBrown, true);
+    StyledUi::Label(scene, p, "SettingsTitle", "Settings", 96, Vector2(0, 600), Vector2(860, 140), kBrown, "Settings",
+                    true);
     refs.settingsPopup = popup->gameObject();
     pauseMenu->openedMenu = popup->gameObject();
 
@@ -200,14 +157,15 @@ void BuildPauseAndSettings(Scene& scene, Transform* canvas, MenuUiObjects::Refs&
     std::vector<GameObject*> pages;
     for (int i = 0; i < 3; ++i) {
         const Vector2 size(270, 110);
-        engine::RectTransform* tab = Element(scene, p, specs[i].name, Vector2(-290.0f + 290.0f * static_cast<float>(i), 460),
-                                             size);
-        engine::Image* back = Rounded(*tab->gameObject(), size, 36.0f, kStraw);
+        engine::RectTransform* tab = UiKit::Element(scene, p, specs[i].name, Vector2(0.5f),
+                                                    Vector2(-290.0f + 290.0f * static_cast<float>(i), 460), size);
+        engine::Image* back = UiKit::RoundedImage(*tab->gameObject(), size, 36.0f, kStraw);
         auto* button = tab->gameObject()->AddComponent<engine::Button>();
-        engine::Text* caption = Label(scene, tab->transform(), "Label", specs[i].key, specs[i].english, 46, Vector2(0.0f),
-                                      size, kBrown, false, true);
+        engine::Text* caption = StyledUi::Label(scene, tab->transform(), "Label", specs[i].english, 46, Vector2(0.0f),
+                                                size, kBrown, specs[i].key, false, true);
         tabs->menuTabs.push_back({button, back, caption});
-        engine::RectTransform* page = Element(scene, p, specs[i].page, Vector2(0, -60), Vector2(860, 880));
+        engine::RectTransform* page =
+            UiKit::Element(scene, p, specs[i].page, Vector2(0.5f), Vector2(0, -60), Vector2(860, 880));
         if (i > 0) page->gameObject()->SetActive(false);
         pages.push_back(page->gameObject());
     }
@@ -236,11 +194,11 @@ void BuildPauseAndSettings(Scene& scene, Transform* canvas, MenuUiObjects::Refs&
 
     // The version line under the popup, shown with it: cream on a dark pill of its own, readable
     // over the dimmer whatever the scene behind it shows.
-    engine::RectTransform* versionPill = Element(scene, canvas, "VersionText", Vector2(0, 70), Vector2(300, 70),
-                                                 Vector2(0.5f, 0.0f));
-    Rounded(*versionPill->gameObject(), Vector2(300, 70), 35.0f, kVersionBacking)->raycastTarget = false;
-    engine::Text* version = Label(scene, versionPill->transform(), "Label", "", "v1.0", 40, Vector2(0.0f),
-                                  Vector2(300, 70), kCream);
+    engine::RectTransform* versionPill =
+        UiKit::Element(scene, canvas, "VersionText", Vector2(0.5f, 0.0f), Vector2(0, 70), Vector2(300, 70));
+    UiKit::RoundedImage(*versionPill->gameObject(), Vector2(300, 70), 35.0f, kVersionBacking)->raycastTarget = false;
+    engine::Text* version = StyledUi::Label(scene, versionPill->transform(), "Label", "v1.0", 40, Vector2(0.0f),
+                                            Vector2(300, 70), kCream, "");
     versionPill->gameObject()->AddComponent<VersionDisplay>()->versionText = version;
     versionPill->gameObject()->SetActive(false);
     pauseMenu->versionText = versionPill->gameObject();
@@ -271,23 +229,26 @@ void BuildMorePage(Scene& scene, MenuUiObjects::Refs& refs) {
     holder->StretchToParent();
     engine::RectTransform* dim = engine::RectTransform::Create(scene, "ResetDialogBackground", holder->transform());
     dim->StretchToParent();
-    Rounded(*dim->gameObject(), Vector2(940, 1420), 56.0f, kDim);
+    UiKit::RoundedImage(*dim->gameObject(), Vector2(940, 1420), 56.0f, kDim);
     auto* dimGroup = dim->gameObject()->AddComponent<engine::CanvasGroup>();
     dim->gameObject()->SetActive(false);
     engine::RectTransform* dialog = Card(scene, holder->transform(), "ResetConfirmationPanel", Vector2(0, 0),
                                          Vector2(900, 1000), kStraw);
     Transform* d = dialog->transform();
-    Label(scene, d, "ResetTitle", "ResetData", "Reset progress", 80, Vector2(0, 390), Vector2(820, 120), kDeepRed, true);
-    engine::Text* warning = Label(scene, d, "ResetWarningText", "ResetWarning",
-                                  "This deletes your scores and all hatched animals. Type RESET to confirm.", 50,
-                                  Vector2(0, 190), Vector2(800, 260), kBrown);
-    engine::RectTransform* fieldRt = Element(scene, d, "ResetInputField", Vector2(0, -20), Vector2(640, 130));
-    Rounded(*fieldRt->gameObject(), Vector2(640, 130), 30.0f, kWhite);
+    StyledUi::Label(scene, d, "ResetTitle", "Reset progress", 80, Vector2(0, 390), Vector2(820, 120), kDeepRed,
+                    "ResetData", true);
+    engine::Text* warning = StyledUi::Label(scene, d, "ResetWarningText",
+                                            "This deletes your scores and all hatched animals. Type RESET to confirm.",
+                                            50, Vector2(0, 190), Vector2(800, 260), kBrown, "ResetWarning");
+    engine::RectTransform* fieldRt =
+        UiKit::Element(scene, d, "ResetInputField", Vector2(0.5f), Vector2(0, -20), Vector2(640, 130));
+    UiKit::RoundedImage(*fieldRt->gameObject(), Vector2(640, 130), 30.0f, kWhite);
     auto* field = fieldRt->gameObject()->AddComponent<engine::InputField>();
     field->characterLimit = 20;
-    engine::Text* typed = Label(scene, fieldRt->transform(), "Text", "", "", 64, Vector2(0.0f), Vector2(600, 120), kBrown);
-    engine::Text* placeholder = Label(scene, fieldRt->transform(), "Placeholder", "", "RESET", 64, Vector2(0.0f),
-                                      Vector2(600, 120), Color(0.45f, 0.27f, 0.12f, 0.8f));
+    engine::Text* typed =
+        StyledUi::Label(scene, fieldRt->transform(), "Text", "", 64, Vector2(0.0f), Vector2(600, 120), kBrown, "");
+    engine::Text* placeholder = StyledUi::Label(scene, fieldRt->transform(), "Placeholder", "RESET", 64, Vector2(0.0f),
+                                                Vector2(600, 120), Color(0.45f, 0.27f, 0.12f, 0.8f), "");
     field->textComponent = typed;
     field->placeholder = placeholder;
     engine::Button* confirm = TextButton(scene, d, "ConfirmResetButton", "Confirm", "Confirm", Vector2(0, -220),
@@ -337,14 +298,15 @@ void BuildMorePage(Scene& scene, MenuUiObjects::Refs& refs) {
 // ---- The terms popup and its link confirmation, on their own canvas ----
 
 void BuildTerms(Scene& scene, GDPRUIManager& terms) {
-    Transform* root = OwnCanvas(scene, "TermsCanvas", kTermsSortingOrder)->transform();
-    engine::RectTransform* bg = FullScreen(scene, root, "TermsBackground", kDim);
+    Transform* root = UiKit::ScreenCanvas(scene, "TermsCanvas", kTermsSortingOrder)->transform();
+    engine::RectTransform* bg = UiKit::Dimmer(scene, root, "TermsBackground", kDim)->rectTransform();
     terms.bgCanvas = bg->gameObject()->AddComponent<engine::CanvasGroup>();
     bg->gameObject()->SetActive(false);
 
     engine::RectTransform* main = Card(scene, root, "TermsPopup", Vector2(0, 0), Vector2(920, 1060));
     EggBadge(scene, main->transform(), "TermsEgg", Vector2(0, 390), 150, kStraw);
-    engine::RectTransform* textRt = Element(scene, main->transform(), "TermsText", Vector2(0, 20), Vector2(800, 520));
+    engine::RectTransform* textRt =
+        UiKit::Element(scene, main->transform(), "TermsText", Vector2(0.5f), Vector2(0, 20), Vector2(800, 520));
     auto* text = textRt->gameObject()->AddComponent<engine::Text>();
     text->SetFontSize(54);
     text->SetAlignment(engine::HorizontalAlignment::Center, engine::VerticalAlignment::Middle);
@@ -361,10 +323,10 @@ void BuildTerms(Scene& scene, GDPRUIManager& terms) {
 
     engine::RectTransform* confirm = Card(scene, root, "LinkConfirmPopup", Vector2(0, 0), Vector2(860, 700));
     Transform* c = confirm->transform();
-    Label(scene, c, "OpenLinkTitle", "OpenLinkTitle", "Leave the game?", 80, Vector2(0, 240), Vector2(780, 130), kBrown,
-          true);
-    Label(scene, c, "OpenLinkText", "OpenLinkText", "This page opens in your browser.", 52, Vector2(0, 80),
-          Vector2(760, 180), kBrown);
+    StyledUi::Label(scene, c, "OpenLinkTitle", "Leave the game?", 80, Vector2(0, 240), Vector2(780, 130), kBrown,
+                    "OpenLinkTitle", true);
+    StyledUi::Label(scene, c, "OpenLinkText", "This page opens in your browser.", 52, Vector2(0, 80), Vector2(760, 180),
+                    kBrown, "OpenLinkText");
     terms.confirmButton = TextButton(scene, c, "OpenLinkButton", "Open", "Open", Vector2(0, -110), Vector2(520, 140),
                                      kOrange);
     terms.cancelButton = TextButton(scene, c, "CancelLinkButton", "Cancel", "Cancel", Vector2(0, -270),
@@ -376,18 +338,20 @@ void BuildTerms(Scene& scene, GDPRUIManager& terms) {
 // ---- Splash and intro overlay ----
 
 void BuildSplash(Scene& scene, SplashSequence& splash) {
-    Transform* root = OwnCanvas(scene, "SplashCanvas", kSplashSortingOrder)->transform();
-    engine::RectTransform* first = FullScreen(scene, root, "SplashFirstBg", kSun);
-    engine::RectTransform* second = FullScreen(scene, root, "SplashSecondBg", kSky);
-    Element(scene, second->transform(), "Meadow", Vector2(0, 300), Vector2(1400, 600), Vector2(0.5f, 0.0f))
+    Transform* root = UiKit::ScreenCanvas(scene, "SplashCanvas", kSplashSortingOrder)->transform();
+    engine::RectTransform* first = UiKit::Dimmer(scene, root, "SplashFirstBg", kSun)->rectTransform();
+    engine::RectTransform* second = UiKit::Dimmer(scene, root, "SplashSecondBg", kSky)->rectTransform();
+    UiKit::Element(scene, second->transform(), "Meadow", Vector2(0.5f, 0.0f), Vector2(0, 300), Vector2(1400, 600))
         ->gameObject()
         ->AddComponent<engine::Image>()
         ->color = Color(0.55f, 0.8f, 0.4f, 1.0f);
     engine::RectTransform* logo = engine::RectTransform::Create(scene, "SplashLogo", root);
     logo->StretchToParent();
     EggBadge(scene, logo->transform(), "LogoEgg", Vector2(0, 180), 320);
-    Label(scene, logo->transform(), "LogoTitle", "", "EGGFIELD", 150, Vector2(0, -200), Vector2(1000, 220), kBrown);
-    engine::RectTransform* blocker = FullScreen(scene, root, "SplashInputBlocker", Color(0, 0, 0, 0));
+    StyledUi::Label(scene, logo->transform(), "LogoTitle", "EGGFIELD", 150, Vector2(0, -200), Vector2(1000, 220),
+                    kBrown, "");
+    engine::RectTransform* blocker =
+        UiKit::Dimmer(scene, root, "SplashInputBlocker", Color(0, 0, 0, 0))->rectTransform();
     blocker->gameObject()->SetActive(false);
     splash.firstBg = first->gameObject();
     splash.secondBg = second->gameObject();
@@ -396,10 +360,11 @@ void BuildSplash(Scene& scene, SplashSequence& splash) {
 }
 
 void BuildIntro(Scene& scene) {
-    Transform* root = OwnCanvas(scene, "IntroCanvas", kIntroSortingOrder)->transform();
+    Transform* root = UiKit::ScreenCanvas(scene, "IntroCanvas", kIntroSortingOrder)->transform();
     engine::RectTransform* overlay = engine::RectTransform::Create(scene, "IntroOverlay", root);
     overlay->StretchToParent();
-    engine::RectTransform* curtain = FullScreen(scene, overlay->transform(), "IntroCurtain", kCream);
+    engine::RectTransform* curtain =
+        UiKit::Dimmer(scene, overlay->transform(), "IntroCurtain", kCream)->rectTransform();
     engine::RectTransform* egg = EggBadge(scene, overlay->transform(), "IntroEgg", Vector2(0, 0), 420);
     auto* intro = overlay->gameObject()->AddComponent<SplashScale>();
     intro->firstElement = curtain;

@@ -35,6 +35,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/SpriteShapes.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "engine/ui/WorldText.h"
 #include "game/run/GameSessionManager.h"
 #include "game/run/PlaneMovement.h"
@@ -80,6 +81,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::Scene;
 using engine::Transform;
+using engine::UiKit;
 using engine::Vector2;
 using engine::Vector3;
 
@@ -154,58 +156,35 @@ std::shared_ptr<engine::Texture2D> GrassTexture() {
 
 // ---- Interface helpers (canvas units of a 1080 x 1920 reference screen) ----
 
-engine::RectTransform* Element(Scene& scene, Transform* parent, const std::string& name, Vector2 anchor,
-                               Vector2 position, Vector2 size) {
-    engine::RectTransform* rt = engine::RectTransform::Create(scene, name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
-
-engine::Text* Label(Scene& scene, Transform* parent, const std::string& name, const std::string& text, float size,
-                    Vector2 anchor, Vector2 position, Vector2 box, const Color& color = Color(1, 1, 1, 1)) {
-    engine::RectTransform* rt = Element(scene, parent, name, anchor, position, box);
-    auto* t = rt->gameObject()->AddComponent<engine::Text>();
-    t->SetText(text);
-    t->SetFontSize(size);
-    t->SetAlignment(engine::HorizontalAlignment::Center, engine::VerticalAlignment::Middle);
-    t->color = color;
-    t->raycastTarget = false;
-    return t;
-}
-
 // A raised button: a darker base, and its face with the caption ("ButtonTopPart") standing on it,
 // which sinks while pressed.
 engine::Button* MakeButton(Scene& scene, Transform* parent, const std::string& name, const std::string& caption,
                            Vector2 anchor, Vector2 position, Vector2 size, const Color& color) {
     const float radius = std::min(40.0f, size.y * 0.3f);
     auto sprite = engine::SpriteShapes::RoundedRectangle(static_cast<int>(size.x), static_cast<int>(size.y), radius);
-    engine::RectTransform* rt = Element(scene, parent, name, anchor, position, size);
+    engine::RectTransform* rt = UiKit::Element(scene, parent, name, anchor, position, size);
     auto* base = rt->gameObject()->AddComponent<engine::Image>();
     base->sprite = sprite;
     base->type = engine::Image::Type::Sliced;
     base->color = Color(color.r * 0.62f, color.g * 0.62f, color.b * 0.62f, color.a);
     auto* button = rt->gameObject()->AddComponent<engine::Button>();
-    engine::RectTransform* top = Element(scene, rt->transform(), "ButtonTopPart", Vector2(0.5f), Vector2(0.0f), size);
+    engine::RectTransform* top =
+        UiKit::Element(scene, rt->transform(), "ButtonTopPart", Vector2(0.5f), Vector2(0.0f), size);
     auto* face = top->gameObject()->AddComponent<engine::Image>();
     face->sprite = sprite;
     face->type = engine::Image::Type::Sliced;
     face->color = color;
-    Label(scene, top->transform(), "Label", caption, size.y * 0.42f, Vector2(0.5f), Vector2(0.0f), size);
+    UiKit::Label(scene, top->transform(), "Label", caption, size.y * 0.42f, Vector2(0.5f), Vector2(0.0f), size,
+                 Color(1, 1, 1, 1));
     rt->gameObject()->AddComponent<ButtonPressAnimation>();
     return button;
 }
 
 engine::RectTransform* Panel(Scene& scene, Transform* parent, const std::string& name, Vector2 position,
                              Vector2 size, const Color& color) {
-    engine::RectTransform* rt = Element(scene, parent, name, Vector2(0.5f), position, size);
-    auto* image = rt->gameObject()->AddComponent<engine::Image>();
-    image->sprite = engine::SpriteShapes::RoundedRectangle(static_cast<int>(size.x), static_cast<int>(size.y), 48.0f);
-    image->type = engine::Image::Type::Sliced;
-    image->color = color;
+    engine::Image* image = UiKit::Rounded(scene, parent, name, Vector2(0.5f), position, size, color, 48.0f);
     image->raycastTarget = false;
-    return rt;
+    return image->rectTransform();
 }
 
 // The egg's moves: a jump into the rig, a hop while running, a squash on the crash.
@@ -453,8 +432,8 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     engine::RectTransform* titleHolder = engine::RectTransform::Create(scene, "TitleHolder", ui);
     titleHolder->StretchToParent();
     titleHolder->gameObject()->AddComponent<ShowWithObject>()->target = start->gameObject();
-    Label(scene, titleHolder->transform(), "Title", "EGGFIELD", 140, Vector2(0.5f, 1.0f), Vector2(0, -130),
-          Vector2(720, 200), Color(0.55f, 0.3f, 0.12f, 1));
+    UiKit::Label(scene, titleHolder->transform(), "Title", "EGGFIELD", 140, Vector2(0.5f, 1.0f), Vector2(0, -130),
+                 Vector2(720, 200), Color(0.55f, 0.3f, 0.12f, 1));
     start->onClick.AddPersistentListener([session] { if (session) session->StartGame(); }, "GameSessionManager.StartGame");
 
     engine::Button* settings = MakeButton(scene, ui, "SettingsButton_MainMenu", "...", Vector2(1.0f, 1.0f),
@@ -464,7 +443,8 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     pause->gameObject()->SetActive(false);
     engine::RectTransform* pausePanel = Panel(scene, ui, "PauseMenuPanel", Vector2(0, 0), Vector2(800, 600),
                                               Color(0.1f, 0.1f, 0.15f, 0.85f));
-    Label(scene, pausePanel->transform(), "PausedText", "PAUSED", 110, Vector2(0.5f), Vector2(0, 140), Vector2(700, 160));
+    UiKit::Label(scene, pausePanel->transform(), "PausedText", "PAUSED", 110, Vector2(0.5f), Vector2(0, 140),
+                 Vector2(700, 160), Color(1, 1, 1, 1));
     engine::Button* resume = MakeButton(scene, pausePanel->transform(), "ResumeButton", "RESUME", Vector2(0.5f),
                                         Vector2(0, -100), Vector2(480, 170), Color(0.3f, 0.75f, 0.35f, 1));
     pausePanel->gameObject()->SetActive(false);
@@ -480,24 +460,24 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
                                               Color(0.1f, 0.1f, 0.15f, 0.45f));
     scorePanel->SetAnchors(Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f));
     scorePanel->SetAnchoredPosition(Vector2(0, -190));
-    engine::RectTransform* yolk = Element(scene, scorePanel->transform(), "YolkIcon", Vector2(0.5f), Vector2(-140, 40),
-                                          Vector2(90, 90));
+    engine::RectTransform* yolk =
+        UiKit::Element(scene, scorePanel->transform(), "YolkIcon", Vector2(0.5f), Vector2(-140, 40), Vector2(90, 90));
     auto* yolkImage = yolk->gameObject()->AddComponent<engine::Image>();
     yolkImage->sprite = engine::SpriteShapes::Circle(90);
     yolkImage->color = Color(1, 0.75f, 0.1f, 1);
-    engine::Text* scoreText = Label(scene, scorePanel->transform(), "ScoreText", "0", 110, Vector2(0.5f),
-                                    Vector2(40, 45), Vector2(260, 150));
+    engine::Text* scoreText = UiKit::Label(scene, scorePanel->transform(), "ScoreText", "0", 110, Vector2(0.5f),
+                                           Vector2(40, 45), Vector2(260, 150), Color(1, 1, 1, 1));
     scoreText->gameObject()->AddComponent<ScoreTextAnimator>();
-    engine::Text* timer = Label(scene, scorePanel->transform(), "TimerText", "0.00", 60, Vector2(0.5f), Vector2(0, -70),
-                                Vector2(380, 80), Color(1, 1, 1, 0.9f));
+    engine::Text* timer = UiKit::Label(scene, scorePanel->transform(), "TimerText", "0.00", 60, Vector2(0.5f),
+                                       Vector2(0, -70), Vector2(380, 80), Color(1, 1, 1, 0.9f));
     auto* timerUi = timer->gameObject()->AddComponent<GameTimerUI>();
     timerUi->timerText = timer->gameObject();
     scorePanel->gameObject()->SetActive(false);
 
     // Egg-size gauge under the score, shown with it during a run only: a slider from a small egg
     // to the growing egg icon at its end.
-    engine::RectTransform* gauge = Element(scene, scorePanel->transform(), "EggSizeGauge", Vector2(0.5f, 0.0f),
-                                           Vector2(20, -60), Vector2(300, 36));
+    engine::RectTransform* gauge = UiKit::Element(scene, scorePanel->transform(), "EggSizeGauge", Vector2(0.5f, 0.0f),
+                                                  Vector2(20, -60), Vector2(300, 36));
     auto* gaugeBack = gauge->gameObject()->AddComponent<engine::Image>();
     gaugeBack->color = Color(0.1f, 0.1f, 0.15f, 0.5f);
     gaugeBack->raycastTarget = false;
@@ -509,14 +489,14 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     auto* slider = gauge->gameObject()->AddComponent<engine::Slider>();
     slider->fillRect = fill;
     slider->interactable = false;
-    engine::RectTransform* eggIcon = Element(scene, gauge->transform(), "EggIcon", Vector2(1.0f, 0.5f), Vector2(50, 0),
-                                             Vector2(70, 90));
+    engine::RectTransform* eggIcon =
+        UiKit::Element(scene, gauge->transform(), "EggIcon", Vector2(1.0f, 0.5f), Vector2(50, 0), Vector2(70, 90));
     auto* eggIconImage = eggIcon->gameObject()->AddComponent<engine::Image>();
     eggIconImage->sprite = engine::SpriteShapes::Circle(90);
     eggIconImage->color = Color(1, 0.97f, 0.9f, 1);
     eggIconImage->raycastTarget = false;
-    engine::RectTransform* smallEgg = Element(scene, gauge->transform(), "EggSmallIcon", Vector2(0.0f, 0.5f),
-                                              Vector2(-40, 0), Vector2(36, 46));
+    engine::RectTransform* smallEgg = UiKit::Element(scene, gauge->transform(), "EggSmallIcon", Vector2(0.0f, 0.5f),
+                                                     Vector2(-40, 0), Vector2(36, 46));
     auto* smallEggImage = smallEgg->gameObject()->AddComponent<engine::Image>();
     smallEggImage->sprite = engine::SpriteShapes::Circle(46);
     smallEggImage->color = Color(1, 0.97f, 0.9f, 1);
@@ -533,8 +513,8 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
                                               Vector2(900, 90), Color(0.3f, 0.6f, 0.9f, 0.9f));
     hatchPanel->SetAnchors(Vector2(0.5f, 0.0f), Vector2(0.5f, 0.0f));
     hatchPanel->SetAnchoredPosition(Vector2(0, 510));  // over the raised face of the buttons below
-    engine::RectTransform* burst = Element(scene, hatchPanel->transform(), "HatchSunburst", Vector2(0.5f), Vector2(-370, 0),
-                                           Vector2(84, 84));
+    engine::RectTransform* burst = UiKit::Element(scene, hatchPanel->transform(), "HatchSunburst", Vector2(0.5f),
+                                                  Vector2(-370, 0), Vector2(84, 84));
     auto* burstImage = burst->gameObject()->AddComponent<engine::Image>();
     burstImage->sprite = engine::SpriteShapes::Star(84, 12, 0.55f);
     burstImage->color = Color(1.0f, 0.95f, 0.6f, 0.6f);
@@ -542,23 +522,25 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     auto* turn = burst->gameObject()->AddComponent<RectTransformRotator>();
     turn->targetRectTransform = burst;
     turn->rotationSpeed = 25.0f;
-    Label(scene, hatchPanel->transform(), "HatchText", "A new friend hatched!", 54, Vector2(0.5f), Vector2(80, 0),
-          Vector2(700, 84));
+    UiKit::Label(scene, hatchPanel->transform(), "HatchText", "A new friend hatched!", 54, Vector2(0.5f),
+                 Vector2(80, 0), Vector2(700, 84), Color(1, 1, 1, 1));
     hatchPanel->gameObject()->SetActive(false);
 
     engine::RectTransform* bestPanel = Panel(scene, ui, "GameEndContinueSectionNewHighScore", Vector2(0, 250),
                                              Vector2(900, 520), Color(0.95f, 0.7f, 0.2f, 0.92f));
-    Label(scene, bestPanel->transform(), "NewBestText", "NEW BEST!", 110, Vector2(0.5f), Vector2(0, 120), Vector2(860, 180));
-    engine::Text* bestScoreText = Label(scene, bestPanel->transform(), "ScoreTextNewHighScore", "0", 150, Vector2(0.5f),
-                                        Vector2(0, -90), Vector2(860, 220));
+    UiKit::Label(scene, bestPanel->transform(), "NewBestText", "NEW BEST!", 110, Vector2(0.5f), Vector2(0, 120),
+                 Vector2(860, 180), Color(1, 1, 1, 1));
+    engine::Text* bestScoreText = UiKit::Label(scene, bestPanel->transform(), "ScoreTextNewHighScore", "0", 150,
+                                               Vector2(0.5f), Vector2(0, -90), Vector2(860, 220), Color(1, 1, 1, 1));
     bestPanel->gameObject()->SetActive(false);
-    engine::RectTransform* bestCanvas = Element(scene, ui, "GameEndContinueSectionNewHighScore_Canvas", Vector2(0.5f),
-                                                Vector2(0, 620), Vector2(900, 160));
+    engine::RectTransform* bestCanvas = UiKit::Element(scene, ui, "GameEndContinueSectionNewHighScore_Canvas",
+                                                       Vector2(0.5f), Vector2(0, 620), Vector2(900, 160));
     // Three golden stars spinning over the new best.
     auto* spin = bestCanvas->gameObject()->AddComponent<RotateUIElements>();
     for (int i = 0; i < 3; ++i) {
-        engine::RectTransform* star = Element(scene, bestCanvas->transform(), "CheerStar", Vector2(0.5f),
-                                              Vector2(-260.0f + 260.0f * static_cast<float>(i), 0), Vector2(130, 130));
+        engine::RectTransform* star =
+            UiKit::Element(scene, bestCanvas->transform(), "CheerStar", Vector2(0.5f),
+                           Vector2(-260.0f + 260.0f * static_cast<float>(i), 0), Vector2(130, 130));
         auto* starImage = star->gameObject()->AddComponent<engine::Image>();
         starImage->sprite = engine::SpriteShapes::Star(130);
         starImage->color = Color(1, 0.85f, 0.25f, 1);

@@ -14,8 +14,10 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteShapes.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "game/run/GameInitializer.h"
-#include "game/scene/UiKit.h"
+#include "game/scene/StyledUi.h"
+#include "game/scene/UiPalette.h"
 #include "game/services/AdConsentManager.h"
 #include "game/services/AdMediationInitializer.h"
 #include "game/services/AdRevenueTracker.h"
@@ -31,21 +33,23 @@
 
 namespace game {
 
+using palette::kBrown;
+using palette::kCream;
+using palette::kStarGold;
+
 namespace {
 using engine::Color;
 using engine::Scene;
 using engine::Transform;
+using engine::UiKit;
 using engine::Vector2;
 
 // Above the run's interface, so the popup covers the menu and the HUD.
 constexpr int kPopupSortingOrder = 50;
-const Color kCream(1.0f, 0.97f, 0.88f, 1.0f);
-const Color kBrown(0.45f, 0.27f, 0.12f, 1.0f);
-const Color kStarGold(1.0f, 0.78f, 0.15f, 1.0f);
 
 engine::Text* Label(Scene& scene, Transform* parent, const std::string& name, const std::string& key,
                     const std::string& english, float size, Vector2 position, Vector2 box, bool header = false) {
-    return UiKit::Label(scene, parent, name, english, size, position, box, kBrown, key, header);
+    return StyledUi::Label(scene, parent, name, english, size, position, box, kBrown, key, header);
 }
 
 // The star of the rating popup in two looks, colours baked in: filled gold, or empty (pale inside
@@ -78,7 +82,7 @@ std::shared_ptr<engine::Sprite> StarSprite(bool filled) {
 }
 
 engine::GameObject* PopupPanel(Scene& scene, Transform* parent, const std::string& name, Vector2 size) {
-    engine::Image* panel = UiKit::Rounded(scene, parent, name, Vector2(0.0f), size, kCream, 56.0f);
+    engine::Image* panel = UiKit::Rounded(scene, parent, name, Vector2(0.5f), Vector2(0.0f), size, kCream, 56.0f);
     panel->gameObject()->SetActive(false);
     return panel->gameObject();
 }
@@ -93,7 +97,7 @@ void ServiceObjects::BuildRatingPopup(Scene& scene, RatingUIManager& rating) {
     Transform* root = canvasObject->transform();
 
     // The dimming background takes every tap that misses the popups.
-    engine::GameObject* bg = UiKit::Dimmer(scene, root, "RatingBackground", 0.6f)->gameObject();
+    engine::GameObject* bg = UiKit::Dimmer(scene, root, "RatingBackground", palette::Dimmed(0.6f))->gameObject();
     auto* bgGroup = bg->AddComponent<engine::CanvasGroup>();
     bgGroup->alpha = 0.0f;
     bg->SetActive(false);
@@ -120,10 +124,10 @@ void ServiceObjects::BuildRatingPopup(Scene& scene, RatingUIManager& rating) {
         star->gameObject()->AddComponent<engine::Button>();
         rating.stars.emplace_back(image);
     }
-    rating.continueButton = UiKit::MakeButton(scene, m, "RatingContinueButton", "Continue", Vector2(0, -280),
-                                              Vector2(520, 160), Color(0.3f, 0.7f, 0.35f, 1), "Continue");
-    rating.submitButton = UiKit::MakeButton(scene, m, "RatingSubmitButton", "Submit", Vector2(0, -280), Vector2(520, 160),
-                                            Color(0.98f, 0.6f, 0.15f, 1), "Submit");
+    rating.continueButton = StyledUi::MakeButton(scene, m, "RatingContinueButton", "Continue", Vector2(0, -280),
+                                                 Vector2(520, 160), Color(0.3f, 0.7f, 0.35f, 1), "Continue");
+    rating.submitButton = StyledUi::MakeButton(scene, m, "RatingSubmitButton", "Submit", Vector2(0, -280),
+                                               Vector2(520, 160), Color(0.98f, 0.6f, 0.15f, 1), "Submit");
     rating.continueButton->gameObject()->SetActive(false);
     rating.submitButton->gameObject()->SetActive(false);
 
@@ -132,10 +136,10 @@ void ServiceObjects::BuildRatingPopup(Scene& scene, RatingUIManager& rating) {
     Transform* s = store->transform();
     Label(scene, s, "RatingStoreText", "RateStoreText", "Would you share your stars in the store? It helps us a lot.", 56,
           Vector2(0, 150), Vector2(840, 300));
-    rating.storeButton = UiKit::MakeButton(scene, s, "RatingStoreButton", "Rate in the store", Vector2(0, -110),
-                                           Vector2(620, 160), Color(0.98f, 0.6f, 0.15f, 1), "RateStoreButton");
-    rating.closeButton = UiKit::MakeButton(scene, s, "RatingCloseButton", "Not now", Vector2(0, -280), Vector2(520, 130),
-                                           Color(0.55f, 0.5f, 0.45f, 1), "NotNow");
+    rating.storeButton = StyledUi::MakeButton(scene, s, "RatingStoreButton", "Rate in the store", Vector2(0, -110),
+                                              Vector2(620, 160), Color(0.98f, 0.6f, 0.15f, 1), "RateStoreButton");
+    rating.closeButton = StyledUi::MakeButton(scene, s, "RatingCloseButton", "Not now", Vector2(0, -280),
+                                              Vector2(520, 130), Color(0.55f, 0.5f, 0.45f, 1), "NotNow");
 
     rating.bgCanvas = bgGroup;
     rating.mainPopup = main;

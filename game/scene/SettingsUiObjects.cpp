@@ -22,12 +22,14 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteShapes.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "engine/ui/Toggle.h"
 #include "game/base/EnableChildrenIfTesting.h"
 #include "game/diagnostics/FPSCounter.h"
 #include "game/presentation/SetAnimatorUnscaledTime.h"
 #include "game/presentation/ShadowSettings.h"
-#include "game/scene/UiKit.h"
+#include "game/scene/StyledUi.h"
+#include "game/scene/UiPalette.h"
 #include "game/services/AdConsentManager.h"
 #include "game/diagnostics/CrashReportTester.h"
 #include "game/services/ShareButtonEventLogger.h"
@@ -47,24 +49,24 @@ using engine::Color;
 using engine::GameObject;
 using engine::Scene;
 using engine::Transform;
+using engine::UiKit;
 using engine::Vector2;
 
-namespace {
+using palette::kBlue;
+using palette::kBrown;
+using palette::kDeepGreen;
+using palette::kDeepOrange;
+using palette::kRed;
+using palette::kTrack;
+using palette::kUnchosen;
+using palette::kWhite;
 
-// Deep enough for white captions at 4.5:1 or more.
-const Color kBrown(0.45f, 0.27f, 0.12f, 1.0f);
-const Color kChoice(0.74f, 0.33f, 0.03f, 1.0f);
-const Color kUnchosen(0.5f, 0.42f, 0.36f, 1.0f);
-const Color kGreen(0.18f, 0.48f, 0.22f, 1.0f);
-const Color kBlue(0.16f, 0.4f, 0.66f, 1.0f);
-const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
-const Color kRed(0.7f, 0.18f, 0.14f, 1.0f);
-const Color kTrack(0.85f, 0.78f, 0.62f, 1.0f);
+namespace {
 
 // A rounded button face in its own colour: deep orange for the chosen option, a muted taupe for
 // the other; both carry white captions at a contrast of at least 4.5:1.
 std::shared_ptr<engine::Sprite> ChoiceSprite(int width, int height, float radius, bool chosen) {
-    const Color face = chosen ? kChoice : kUnchosen;
+    const Color face = chosen ? kDeepOrange : kUnchosen;
     std::vector<std::uint8_t> rgba(static_cast<size_t>(width) * height * 4, 255);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -88,7 +90,7 @@ std::shared_ptr<engine::Sprite> ChoiceSprite(int width, int height, float radius
 // A choice button whose face comes from the panel's sprites.
 engine::Button* ChoiceButton(Scene& scene, Transform* page, const std::string& name, const std::string& caption,
                              Vector2 position, const std::string& key) {
-    engine::Button* button = UiKit::MakeButton(scene, page, name, caption, position, Vector2(300, 110), kWhite, key);
+    engine::Button* button = StyledUi::MakeButton(scene, page, name, caption, position, Vector2(300, 110), kWhite, key);
     if (auto* image = button->GetComponent<engine::Image>()) image->sprite = ChoiceSprite(300, 110, 40.0f, false);
     return button;
 }
@@ -115,7 +117,8 @@ std::shared_ptr<engine::Sprite> SwitchSprite(const char* look) {
             if (which == "face") {
                 const float knob = kKnob - std::hypot(px - kKnobX, py - kH * 0.5f);
                 const float k = std::clamp(knob + 0.5f, 0.0f, 1.0f);
-                c = Color(kGreen.r + (1 - kGreen.r) * k, kGreen.g + (1 - kGreen.g) * k, kGreen.b + (1 - kGreen.b) * k);
+                c = Color(kDeepGreen.r + (1 - kDeepGreen.r) * k, kDeepGreen.g + (1 - kDeepGreen.g) * k,
+                          kDeepGreen.b + (1 - kDeepGreen.b) * k);
             }
             std::uint8_t* p = &rgba[(static_cast<size_t>(y) * kW + x) * 4];
             p[0] = static_cast<std::uint8_t>(c.r * 255.0f);
@@ -163,9 +166,11 @@ engine::Image* Knob(Scene& scene, Transform* parent, const std::string& name, fl
 // and pops on every change.
 engine::Toggle* Switch(Scene& scene, Transform* page, const std::string& name, const std::string& key,
                        const std::string& caption, float y) {
-    engine::Text* label = UiKit::Label(scene, page, name + "Label", caption, 52, Vector2(-120, y), Vector2(560, 100), kBrown, key);
+    engine::Text* label =
+        StyledUi::Label(scene, page, name + "Label", caption, 52, Vector2(-120, y), Vector2(560, 100), kBrown, key);
     label->SetAlignment(engine::HorizontalAlignment::Left, engine::VerticalAlignment::Middle);
-    engine::Image* back = UiKit::Rounded(scene, page, name, Vector2(300, y), Vector2(170, 96), kTrack, 48.0f);
+    engine::Image* back =
+        UiKit::Rounded(scene, page, name, Vector2(0.5f), Vector2(300, y), Vector2(170, 96), kTrack, 48.0f);
     Knob(scene, back->transform(), "OffKnob", -37, Color(0.97f, 0.95f, 0.9f, 1.0f));
     engine::RectTransform* fill = UiKit::Element(scene, back->transform(), "Checkmark", Vector2(0.5f), Vector2(0), Vector2(170, 96));
     auto* mark = fill->gameObject()->AddComponent<engine::Image>();
@@ -189,14 +194,15 @@ engine::Toggle* Switch(Scene& scene, Transform* page, const std::string& name, c
 // A volume slider with a knob that turns with the value; dragging it ticks.
 engine::Slider* Volume(Scene& scene, Transform* page, const std::string& name, const std::string& key,
                        const std::string& caption, float y) {
-    UiKit::Label(scene, page, name + "Label", caption, 56, Vector2(0, y + 90), Vector2(700, 90), kBrown, key);
-    engine::Image* track = UiKit::Rounded(scene, page, name, Vector2(0, y), Vector2(700, 50), kTrack, 25.0f);
+    StyledUi::Label(scene, page, name + "Label", caption, 56, Vector2(0, y + 90), Vector2(700, 90), kBrown, key);
+    engine::Image* track =
+        UiKit::Rounded(scene, page, name, Vector2(0.5f), Vector2(0, y), Vector2(700, 50), kTrack, 25.0f);
     engine::RectTransform* fill = engine::RectTransform::Create(scene, "Fill", track->transform());
     fill->StretchToParent();
     auto* fillImage = fill->gameObject()->AddComponent<engine::Image>();
     fillImage->sprite = engine::SpriteShapes::RoundedRectangle(700, 50, 25.0f);
     fillImage->type = engine::Image::Type::Sliced;
-    fillImage->color = kChoice;
+    fillImage->color = kDeepOrange;
     fillImage->raycastTarget = false;
     engine::RectTransform* handle = UiKit::Element(scene, track->transform(), "Handle", Vector2(0.5f), Vector2(0), Vector2(90, 90));
     auto* knob = handle->gameObject()->AddComponent<engine::Image>();
@@ -217,7 +223,7 @@ engine::Slider* Volume(Scene& scene, Transform* page, const std::string& name, c
 engine::Button* ServiceButton(Scene& scene, Transform* page, const std::string& name, const std::string& key,
                               const std::string& caption, Vector2 position, Vector2 size, const Color& color,
                               std::function<void()> action, const std::string& binding) {
-    engine::Button* button = UiKit::MakeButton(scene, page, name, caption, position, size, color, key);
+    engine::Button* button = StyledUi::MakeButton(scene, page, name, caption, position, size, color, key);
     button->onClick.AddPersistentListener(std::move(action), binding);
     return button;
 }
@@ -240,13 +246,19 @@ void BuildMoreControls(Scene& scene, Transform* more) {
                   [] { if (auto* desk = SceneComponent<SupportDeskManager>()) desk->StartConversation(); },
                   "SupportDeskManager.StartConversation");
     engine::Button* share = ServiceButton(
-        scene, more, "ShareButton", "Share", "Share", Vector2(-165, -210), Vector2(310, 100), kGreen,
-        [] { if (ShareManager::Instance) ShareManager::Instance->ShareTestMessage(); }, "ShareManager.ShareTestMessage");
+        scene, more, "ShareButton", "Share", "Share", Vector2(-165, -210), Vector2(310, 100), kDeepGreen,
+        [] {
+            if (ShareManager::Instance) ShareManager::Instance->ShareTestMessage();
+        },
+        "ShareManager.ShareTestMessage");
     share->gameObject()->AddComponent<ShareButtonEventLogger>();
     // The frame-time display: shown in testing builds from the start, hidden in release builds.
-    ServiceButton(scene, more, "FrameTimeButton", "", "FPS", Vector2(165, -210), Vector2(310, 100), kGreen,
-                  [] { if (auto* fps = SceneComponent<FPSCounter>()) fps->ToggleFpsDislpay(); },
-                  "FPSCounter.ToggleFpsDislpay");
+    ServiceButton(
+        scene, more, "FrameTimeButton", "", "FPS", Vector2(165, -210), Vector2(310, 100), kDeepGreen,
+        [] {
+            if (auto* fps = SceneComponent<FPSCounter>()) fps->ToggleFpsDislpay();
+        },
+        "FPSCounter.ToggleFpsDislpay");
 }
 
 // A button that raises a test exception for the crash reports, in the popup's corner; only testing
@@ -256,8 +268,8 @@ void BuildCrashTest(Scene& scene, Transform* popup) {
     holder->StretchToParent();
     GameObject* testing = holder->gameObject();
     testing->AddComponent<EnableChildrenIfTesting>();
-    engine::Button* crash = UiKit::MakeButton(scene, testing->transform(), "CrashTestButton", "CRASH", Vector2(-360, 610),
-                                              Vector2(150, 80), kRed);
+    engine::Button* crash = StyledUi::MakeButton(scene, testing->transform(), "CrashTestButton", "CRASH",
+                                                 Vector2(-360, 610), Vector2(150, 80), kRed);
     engine::Ref<CrashReportTester> tester = crash->gameObject()->AddComponent<CrashReportTester>();
     crash->onClick.AddPersistentListener([tester] { if (tester) tester->ForceCrash(); }, "CrashReportTester.ForceCrash");
     crash->gameObject()->SetActive(false);
@@ -281,10 +293,12 @@ Transform* SettingsUiObjects::Build(Scene& scene, Transform* managers) {
     Transform* languageMenu = nullptr;
     if (game) {
         Transform* g = game->transform();
-        UiKit::Label(scene, g, "ControlsLabel", "Controls", 56, Vector2(0, 400), Vector2(800, 70), kBrown, "Controls");
+        StyledUi::Label(scene, g, "ControlsLabel", "Controls", 56, Vector2(0, 400), Vector2(800, 70), kBrown,
+                        "Controls");
         panel->swipeButton = ChoiceButton(scene, g, "SwipeButton", "Swipe", Vector2(-170, 305), "Swipe");
         panel->gyroButton = ChoiceButton(scene, g, "TiltButton", "Tilt", Vector2(170, 305), "Tilt");
-        UiKit::Label(scene, g, "GraphicsLabel", "Graphics", 56, Vector2(0, 205), Vector2(800, 70), kBrown, "Graphics");
+        StyledUi::Label(scene, g, "GraphicsLabel", "Graphics", 56, Vector2(0, 205), Vector2(800, 70), kBrown,
+                        "Graphics");
         panel->lowQualityButton = ChoiceButton(scene, g, "QualityLowButton", "Low", Vector2(-170, 110), "QualityLow");
         panel->highQualityButton = ChoiceButton(scene, g, "QualityHighButton", "High", Vector2(170, 110), "QualityHigh");
         // Between the quality buttons and the switches, clear of both: its caption on top, the

@@ -14,11 +14,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteShapes.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "sdk/desktopui/DesktopOverlay.h"
 
 namespace sdk {
 
 using engine::Color;
+using engine::UiKit;
 using engine::Vector2;
 
 namespace {
@@ -47,29 +49,30 @@ DesktopAdCard* DesktopAdCard::Show(engine::Scene& scene, const AdInfo& ad, float
 
 void DesktopAdCard::Build(engine::Scene& scene, const AdInfo& ad) {
     engine::Transform* root = transform();
-    engine::RectTransform* panel =
-        DesktopOverlay::Panel(scene, root, "Card", Vector2(0.5f), Vector2(0.0f, -40.0f), Vector2(900.0f, 1240.0f), kCard, 60.0f);
-    engine::Transform* p = panel->transform();
-    DesktopOverlay::Label(scene, p, "Title", std::string("<b>") + kTitle + "</b>", 64.0f, Vector2(0.5f, 1.0f),
-                          Vector2(0.0f, -150.0f), Vector2(800.0f, 200.0f), kInk);
+    engine::Transform* p =
+        UiKit::Panel(scene, root, "Card", Vector2(0.5f), Vector2(0.0f, -40.0f), Vector2(900.0f, 1240.0f), kCard, 60.0f)
+            ->transform();
+    UiKit::Label(scene, p, "Title", std::string("<b>") + kTitle + "</b>", 64.0f, Vector2(0.5f, 1.0f),
+                 Vector2(0.0f, -150.0f), Vector2(800.0f, 200.0f), kInk);
 
     // A meadow with a big fried egg on it: cheerful, and plainly not a real ad.
-    DesktopOverlay::Panel(scene, p, "Meadow", Vector2(0.5f), Vector2(0.0f, -20.0f), Vector2(760.0f, 520.0f), kMeadow, 40.0f);
+    UiKit::Panel(scene, p, "Meadow", Vector2(0.5f), Vector2(0.0f, -20.0f), Vector2(760.0f, 520.0f), kMeadow, 40.0f);
     for (const auto& [name, size, color] : {std::tuple{"Egg", 380.0f, kEgg}, std::tuple{"Yolk", 170.0f, kYolk}}) {
-        engine::RectTransform* rt = DesktopOverlay::Element(scene, p, name, Vector2(0.5f), Vector2(0.0f, -20.0f), Vector2(size));
+        engine::RectTransform* rt = UiKit::Element(scene, p, name, Vector2(0.5f), Vector2(0.0f, -20.0f), Vector2(size));
         auto* image = rt->gameObject()->AddComponent<engine::Image>();
         image->sprite = engine::SpriteShapes::Circle(static_cast<int>(size));
         image->color = color;
         image->raycastTarget = false;
     }
-    DesktopOverlay::Label(scene, p, "Text",
-                          "A full-screen ad would play here between two runs. This desktop build shows this card instead.",
-                          38.0f, Vector2(0.5f, 0.0f), Vector2(0.0f, 160.0f), Vector2(780.0f, 200.0f), kInk);
-    DesktopOverlay::Label(scene, root, "AdTag", "Ad \xC2\xB7 " + (ad.adUnitIdentifier.empty() ? std::string("house") : ad.adUnitIdentifier),
-                          30.0f, Vector2(0.0f, 1.0f), Vector2(210.0f, -70.0f), Vector2(380.0f, 60.0f), kTag);
+    UiKit::Label(scene, p, "Text",
+                 "A full-screen ad would play here between two runs. This desktop build shows this card instead.",
+                 38.0f, Vector2(0.5f, 0.0f), Vector2(0.0f, 160.0f), Vector2(780.0f, 200.0f), kInk);
+    UiKit::Label(scene, root, "AdTag",
+                 "Ad \xC2\xB7 " + (ad.adUnitIdentifier.empty() ? std::string("house") : ad.adUnitIdentifier), 30.0f,
+                 Vector2(0.0f, 1.0f), Vector2(210.0f, -70.0f), Vector2(380.0f, 60.0f), kTag);
 
     const Vector2 corner(1.0f, 1.0f), place(-140.0f, -90.0f), size(220.0f, 100.0f);
-    countdown_ = DesktopOverlay::Label(scene, root, "AdCardCountdown", "", 36.0f, corner, place, size, kInk);
+    countdown_ = UiKit::Label(scene, root, "AdCardCountdown", "", 36.0f, corner, place, size, kInk);
     engine::Button* close = DesktopOverlay::MakeButton(scene, root, kCloseButtonName, "Close", corner, place, size,
                                                        kCloseColor, kInk);
     engine::Ref<DesktopAdCard> self(this);

@@ -6,23 +6,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiKit.h"
 #include "sdk/desktopui/DesktopOverlay.h"
 
 namespace sdk {
 
 using engine::Color;
+using engine::UiKit;
 using engine::Vector2;
 
 namespace {
 
-const Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
-const Color kPanel{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kTitle{0.13f, 0.15f, 0.2f, 1.0f};
-const Color kBody{0.28f, 0.3f, 0.36f, 1.0f};
 const Color kAccept{0.27f, 0.66f, 0.33f, 1.0f};
-const Color kDecline{0.85f, 0.87f, 0.9f, 1.0f};
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 constexpr float kPanelWidth = 920.0f;
 constexpr float kInnerWidth = 820.0f;
@@ -49,7 +44,7 @@ DesktopConsentDialog* DesktopConsentDialog::Open(engine::Scene& scene, FormKind 
             return open;
         }
     }
-    engine::GameObject* root = DesktopOverlay::CreateCanvas(scene, kObjectName, kBackdrop);
+    engine::GameObject* root = DesktopOverlay::CreateCanvas(scene, kObjectName, DesktopOverlay::kBackdrop);
     auto* dialog = root->AddComponent<DesktopConsentDialog>();
     dialog->kind_ = kind;
     dialog->waiting_.push_back(std::move(done));
@@ -62,14 +57,11 @@ void DesktopConsentDialog::Build(engine::Scene& scene, DesktopConsentDialog& dia
     const float height = consent ? 820.0f : 860.0f;
     const Vector2 top(0.5f, 1.0f), bottom(0.5f, 0.0f);
 
-    engine::RectTransform* panel = DesktopOverlay::Panel(scene, dialog.transform(), "Panel", Vector2(0.5f), Vector2(0.0f),
-                                                         Vector2(kPanelWidth, height), kPanel, 48.0f);
-    engine::Transform* p = panel->transform();
-    DesktopOverlay::Label(scene, p, "Title", consent ? "<b>Your privacy</b>" : "<b>Privacy options</b>", 60.0f, top,
-                          Vector2(0.0f, -80.0f), Vector2(kInnerWidth, 100.0f), kTitle);
+    engine::Transform* p = DesktopOverlay::Card(scene, dialog.transform(), Vector2(kPanelWidth, height),
+                                                consent ? "Your privacy" : "Privacy options", 60.0f, kInnerWidth);
     const float bodyHeight = consent ? 460.0f : 220.0f;
-    DesktopOverlay::Label(scene, p, "Text", consent ? std::string(kConsentText) : PrivacyText(), 38.0f, top,
-                          Vector2(0.0f, -140.0f - bodyHeight * 0.5f), Vector2(kInnerWidth, bodyHeight), kBody);
+    UiKit::Label(scene, p, "Text", consent ? std::string(kConsentText) : PrivacyText(), 38.0f, top,
+                 Vector2(0.0f, -140.0f - bodyHeight * 0.5f), Vector2(kInnerWidth, bodyHeight), DesktopOverlay::kBody);
 
     const float rowY = consent ? 110.0f : 270.0f;
     const Vector2 half(400.0f, 130.0f);
@@ -80,14 +72,14 @@ void DesktopConsentDialog::Build(engine::Scene& scene, DesktopConsentDialog& dia
         });
     };
     bind(DesktopOverlay::MakeButton(scene, p, kDeclineButtonName, "Decline", bottom, Vector2(-210.0f, rowY), half,
-                                    kDecline, kTitle),
+                                    DesktopOverlay::kGrey, DesktopOverlay::kTitle),
          Choice::Decline);
     bind(DesktopOverlay::MakeButton(scene, p, kAcceptButtonName, "Accept", bottom, Vector2(210.0f, rowY), half, kAccept,
-                                    kWhite),
+                                    DesktopOverlay::kWhite),
          Choice::Accept);
     if (!consent) {
         bind(DesktopOverlay::MakeButton(scene, p, kCloseButtonName, "Close", bottom, Vector2(0.0f, 110.0f),
-                                        Vector2(kInnerWidth, 120.0f), kDecline, kTitle),
+                                        Vector2(kInnerWidth, 120.0f), DesktopOverlay::kGrey, DesktopOverlay::kTitle),
              Choice::Dismiss);
     }
 }

@@ -10,24 +10,24 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "sdk/desktopui/DesktopOverlay.h"
 
 namespace sdk {
 
 using engine::Color;
+using engine::UiKit;
 using engine::Vector2;
 
 namespace {
 
-const Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
-const Color kPanel{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kTitle{0.13f, 0.15f, 0.2f, 1.0f};
-const Color kBody{0.28f, 0.3f, 0.36f, 1.0f};
 const Color kHint{0.28f, 0.3f, 0.36f, 0.45f};
 const Color kField{0.94f, 0.95f, 0.97f, 1.0f};
 const Color kBlue{0.22f, 0.5f, 0.78f, 1.0f};
-const Color kGrey{0.85f, 0.87f, 0.9f, 1.0f};
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kTitle = DesktopOverlay::kTitle;
+constexpr Color kBody = DesktopOverlay::kBody;
+constexpr Color kGrey = DesktopOverlay::kGrey;
+constexpr Color kWhite = DesktopOverlay::kWhite;
 
 constexpr float kPanelWidth = 960.0f;
 constexpr float kInnerWidth = 860.0f;
@@ -53,7 +53,7 @@ DesktopSupportPanel* DesktopSupportPanel::Open(engine::Scene& scene, Page page, 
         open->ShowPage(page);
         return open;
     }
-    engine::GameObject* root = DesktopOverlay::CreateCanvas(scene, kObjectName, kBackdrop);
+    engine::GameObject* root = DesktopOverlay::CreateCanvas(scene, kObjectName, DesktopOverlay::kBackdrop);
     auto* panel = root->AddComponent<DesktopSupportPanel>();
     panel->send_ = std::move(send);
     panel->Build(scene);
@@ -63,11 +63,8 @@ DesktopSupportPanel* DesktopSupportPanel::Open(engine::Scene& scene, Page page, 
 
 void DesktopSupportPanel::Build(engine::Scene& scene) {
     const Vector2 top(0.5f, 1.0f), bottom(0.5f, 0.0f), centre(0.5f);
-    engine::RectTransform* panel = DesktopOverlay::Panel(scene, transform(), "Panel", centre, Vector2(0.0f),
-                                                         Vector2(kPanelWidth, 1500.0f), kPanel, 48.0f);
-    engine::Transform* p = panel->transform();
-    DesktopOverlay::Label(scene, p, "Title", "<b>Support</b>", 64.0f, top, Vector2(0.0f, -80.0f),
-                          Vector2(kInnerWidth, 100.0f), kTitle);
+    engine::Transform* p =
+        DesktopOverlay::Card(scene, transform(), Vector2(kPanelWidth, 1500.0f), "Support", 64.0f, kInnerWidth);
 
     engine::Ref<DesktopSupportPanel> self(this);
     auto bind = [self](engine::Button* button, std::function<void(DesktopSupportPanel&)> action) {
@@ -83,29 +80,29 @@ void DesktopSupportPanel::Build(engine::Scene& scene) {
          [](DesktopSupportPanel& s) { s.ShowPage(Page::Contact); });
 
     // The FAQ.
-    engine::RectTransform* faq = DesktopOverlay::Element(scene, p, kFaqPageName, centre, Vector2(0.0f, -40.0f),
-                                                         Vector2(kInnerWidth, 980.0f));
-    engine::Text* answers = DesktopOverlay::Label(scene, faq->transform(), "FaqText", kFaq, 36.0f, centre, Vector2(0.0f),
-                                                  Vector2(kInnerWidth, 980.0f), kBody);
+    engine::RectTransform* faq =
+        UiKit::Element(scene, p, kFaqPageName, centre, Vector2(0.0f, -40.0f), Vector2(kInnerWidth, 980.0f));
+    engine::Text* answers = UiKit::Label(scene, faq->transform(), "FaqText", kFaq, 36.0f, centre, Vector2(0.0f),
+                                         Vector2(kInnerWidth, 980.0f), kBody);
     answers->SetAlignment(engine::HorizontalAlignment::Left, engine::VerticalAlignment::Top);
     faqPage_ = faq->gameObject();
 
     // The contact form: a line of text and Send.
-    engine::RectTransform* contact = DesktopOverlay::Element(scene, p, kContactPageName, centre, Vector2(0.0f, -40.0f),
-                                                             Vector2(kInnerWidth, 980.0f));
+    engine::RectTransform* contact =
+        UiKit::Element(scene, p, kContactPageName, centre, Vector2(0.0f, -40.0f), Vector2(kInnerWidth, 980.0f));
     engine::Transform* c = contact->transform();
-    DesktopOverlay::Label(scene, c, "ContactText",
-                          "Tell us what went wrong or what you would like. Tap the field, type, and press Send.", 38.0f,
-                          top, Vector2(0.0f, -90.0f), Vector2(kInnerWidth, 180.0f), kBody);
-    engine::RectTransform* field = DesktopOverlay::Panel(scene, c, kMessageFieldName, top, Vector2(0.0f, -300.0f),
-                                                         Vector2(kInnerWidth, 120.0f), kField, 24.0f);
+    UiKit::Label(scene, c, "ContactText",
+                 "Tell us what went wrong or what you would like. Tap the field, type, and press Send.", 38.0f, top,
+                 Vector2(0.0f, -90.0f), Vector2(kInnerWidth, 180.0f), kBody);
+    engine::Image* field = UiKit::Panel(scene, c, kMessageFieldName, top, Vector2(0.0f, -300.0f),
+                                        Vector2(kInnerWidth, 120.0f), kField, 24.0f);
     auto* input = field->gameObject()->AddComponent<engine::InputField>();
     input->characterLimit = 300;
-    engine::Text* typed = DesktopOverlay::Label(scene, field->transform(), "Text", "", 38.0f, centre, Vector2(0.0f),
-                                                Vector2(kInnerWidth - 40.0f, 110.0f), kTitle);
+    engine::Text* typed = UiKit::Label(scene, field->transform(), "Text", "", 38.0f, centre, Vector2(0.0f),
+                                       Vector2(kInnerWidth - 40.0f, 110.0f), kTitle);
     typed->SetAlignment(engine::HorizontalAlignment::Left, engine::VerticalAlignment::Middle);
-    engine::Text* placeholder = DesktopOverlay::Label(scene, field->transform(), "Placeholder", "Your message", 38.0f,
-                                                      centre, Vector2(0.0f), Vector2(kInnerWidth - 40.0f, 110.0f), kHint);
+    engine::Text* placeholder = UiKit::Label(scene, field->transform(), "Placeholder", "Your message", 38.0f, centre,
+                                             Vector2(0.0f), Vector2(kInnerWidth - 40.0f, 110.0f), kHint);
     placeholder->SetAlignment(engine::HorizontalAlignment::Left, engine::VerticalAlignment::Middle);
     input->textComponent = typed;
     input->placeholder = placeholder;
@@ -113,8 +110,8 @@ void DesktopSupportPanel::Build(engine::Scene& scene) {
     bind(DesktopOverlay::MakeButton(scene, c, kSendButtonName, "Send", top, Vector2(0.0f, -470.0f),
                                     Vector2(420.0f, 120.0f), kBlue, kWhite),
          [](DesktopSupportPanel& s) { s.SendMessage(); });
-    status_ = DesktopOverlay::Label(scene, c, kStatusName, "", 36.0f, top, Vector2(0.0f, -620.0f),
-                                    Vector2(kInnerWidth, 140.0f), kBody);
+    status_ = UiKit::Label(scene, c, kStatusName, "", 36.0f, top, Vector2(0.0f, -620.0f), Vector2(kInnerWidth, 140.0f),
+                           kBody);
     contactPage_ = contact->gameObject();
 
     bind(DesktopOverlay::MakeButton(scene, p, kCloseButtonName, "Close", bottom, Vector2(0.0f, 100.0f),

@@ -1,32 +1,27 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Scene.h"
 #include "engine/math/Types.h"
 
 namespace engine {
 class Button;
-class Image;
-class RectTransform;
+class GameObject;
+class Scene;
 class Text;
+class Transform;
 }  // namespace engine
 
 namespace game {
 
-// Building blocks of the menus' interface, in canvas units of the 1080 x 1920 reference screen:
-// elements anchored at one point, labels (translated when given a key), rounded buttons and panels.
-class UiKit {
+// The game's own interface pieces, built from engine::UiKit in canvas units of the 1080 x 1920
+// reference screen: labels that follow the chosen language, and rounded buttons that click and tick.
+class StyledUi {
 public:
-    static engine::RectTransform* Element(engine::Scene& scene, engine::Transform* parent, const std::string& name,
-                                          engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size);
     // A centred, non-blocking text; with a key it follows the chosen language.
     static engine::Text* Label(engine::Scene& scene, engine::Transform* parent, const std::string& name,
                                const std::string& text, float fontSize, engine::Vector2 position, engine::Vector2 box,
-                               const engine::Color& color, const std::string& key = {}, bool header = false);
-    // A rounded image that takes taps.
-    static engine::Image* Rounded(engine::Scene& scene, engine::Transform* parent, const std::string& name,
-                                  engine::Vector2 position, engine::Vector2 size, const engine::Color& color,
-                                  float radius = 40.0f);
+                               const engine::Color& color, const std::string& key = {}, bool header = false,
+                               bool menu = false);
     // A rounded button with a caption (translated when given a key), its click sound and tick.
     static engine::Button* MakeButton(engine::Scene& scene, engine::Transform* parent, const std::string& name,
                                       const std::string& caption, engine::Vector2 position, engine::Vector2 size,
@@ -35,8 +30,6 @@ public:
     static void AddFeedback(engine::GameObject& button);
     // Every button of the scene clicks and ticks, whichever builder made it.
     static void GiveEveryButtonFeedback(engine::Scene& scene);
-    // A full-size dimming layer over its parent.
-    static engine::Image* Dimmer(engine::Scene& scene, engine::Transform* parent, const std::string& name, float alpha);
 };
 
 }  // namespace game
