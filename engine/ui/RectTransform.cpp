@@ -44,7 +44,13 @@ RectTransform* RectTransform::parentRect() const {
 
 Rect RectTransform::rect() const {
     const RectTransform* parent = parentRect();
-    const Vector2 parentSize = parent ? parent->size() : Vector2(0.0f);
+    if (!parent) return RectIn(nullptr);
+    const Rect pr = parent->rect();
+    return RectIn(&pr);
+}
+
+Rect RectTransform::RectIn(const Rect* parentRect) const {
+    const Vector2 parentSize = parentRect ? parentRect->size() : Vector2(0.0f);
     const Vector2 size = parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
     return Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
 }
@@ -60,20 +66,33 @@ void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
 
 void RectTransform::SyncLayout() {
     if (!gameObject()) return;
+    const RectTransform* parent = parentRect();
+    if (!parent) {
+        SyncLayoutIn(nullptr);
+        return;
+    }
+    const Rect pr = parent->rect();
+    SyncLayoutIn(&pr);
+}
+
+Rect RectTransform::SyncLayoutIn(const Rect* parentRect) {
+    const Rect own = RectIn(parentRect);
+    if (!gameObject()) return own;
     Transform* t = gameObject()->transform();
-    if (const RectTransform* parent = parentRect()) {
-        const Rect pr = parent->rect();
+    if (parentRect) {
+        const Rect& pr = *parentRect;
         // The anchor point as the pivot sees it: between the two anchors by the pivot's fraction.
         const Vector2 anchor = pr.position() + pr.size() * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
         const Vector3 want(anchor + anchoredPosition_, t->localPosition().z);
         if (want != t->localPosition()) t->SetLocalPosition(want);
     }
-    const Vector2 now = size();
+    const Vector2 now = own.size();
     if (now != lastSize_) {
         const bool first = lastSize_.x < 0;
         lastSize_ = now;
         if (!first) sizeChanged.Raise(now);
     }
+    return own;
 }
 
 bool RectTransform::RayToLocalPoint(const RectTransform& element, const Ray& ray, Vector2& localPoint, float* distance) {

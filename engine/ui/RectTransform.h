@@ -48,6 +48,11 @@ public:
     // Writes the pivot's place into the transform and raises sizeChanged when the size moved
     // since the last call (the interface does this for every element each frame).
     void SyncLayout();
+    // The same with the parent's rectangle already known (null: no parent rectangle), as the
+    // interface's walk down the tree knows it; returns the element's own rectangle.
+    Rect SyncLayoutIn(const Rect* parentRect);
+    // The rectangle this element has inside a parent rectangle (null: none).
+    Rect RectIn(const Rect* parentRect) const;
     // Raised with the element's new size.
     Event<Vector2> sizeChanged;
 

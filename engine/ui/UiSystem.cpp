@@ -152,41 +152,126 @@ void UiSystem::Collect() {
         unit.order = canvas->registrationOrder();
         unit.layer = canvas->gameObject()->layer();
         unit.elements.clear();
+        unit.cursor = 0;
         CanvasGroup::Effect effect;
-        if (const Transform* parent = canvas->gameObject()->transform()->parent())
-            effect = CanvasGroup::Resolve(*parent->gameObject());
-        Traverse(canvas->gameObject(), unit, effect, false, Rect());
+        const Transform* parent = canvas->gameObject()->transform()->parent();
+        if (parent) effect = CanvasGroup::Resolve(*parent->gameObject());
+        const RectTransform* parentRt = parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
+        const Rect parentRect = parentRt ? parentRt->rect() : Rect();
+        Traverse(canvas->gameObject(), unit, effect, false, Rect(), parentRt ? &parentRect : nullptr);
+        // Whatever the walk did not reach this time is gone from the unit.
+        if (unit.cursor < unit.nodes.size()) {
+            unit.components.resize(unit.nodes[unit.cursor].firstComponent);
+            unit.nodes.resize(unit.cursor);
+        }
     }
-    std::stable_sort(units_.begin(), units_.begin() + static_cast<std::ptrdiff_t>(unitCount_),
-                     [](const Unit& a, const Unit& b) {
-                         if (a.world != b.world) return a.world;  // world canvases before the overlay
-                         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-                         return a.order < b.order;
-                     });
+    drawOrder_.resize(unitCount_);
+    for (std::size_t i = 0; i < unitCount_; ++i) drawOrder_[i] = i;
+    std::stable_sort(drawOrder_.begin(), drawOrder_.end(), [this](std::size_t ia, std::size_t ib) {
+        const Unit& a = units_[ia];
+        const Unit& b = units_[ib];
+        if (a.world != b.world) return a.world;  // world canvases before the overlay
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.order < b.order;
+    });
 }
 
-void UiSystem::Traverse(GameObject* object, Unit& unit, CanvasGroup::Effect effect, bool clip, Rect clipRect) {
-    if (!object->activeSelf()) return;
-    if (object != unit.canvas->gameObject()) {
-        if (const Canvas* nested = object->GetComponent<Canvas>(); nested && nested->enabled() && nested->overrideSorting)
-            return;  // drawn as a unit of its own
+bool UiSystem::Matches(const Node& node, const Unit& unit, const GameObject& object) {
+    if (node.object != &object || node.id != object.GetInstanceID() || node.activeSelf != object.activeSelf()) return false;
+    if (!node.activeSelf) return true;  // nothing below an inactive object is walked
+    const auto& live = object.components();
+    if (live.size() != node.componentCount) return false;
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        const Component* c = live[i].get();
+        const CachedComponent& k = unit.components[node.firstComponent + i];
+        if (c != k.component || c->GetInstanceID() != k.id || c->IsAlive() != k.alive || c->enabled() != k.enabled)
+            return false;
+        if (k.kind == Kind::Canvas && static_cast<const Canvas*>(c)->overrideSorting != k.overrideSorting) return false;
     }
-    CanvasGroup::Apply(*object, effect);
-    RectTransform* rt = object->GetComponent<RectTransform>();
-    if (rt) rt->SyncLayout();
+    return true;
+}
+
+const UiSystem::Node& UiSystem::NodeFor(GameObject* object, Unit& unit) {
+    const std::size_t at = unit.cursor++;
+    if (at < unit.nodes.size()) {
+        if (Matches(unit.nodes[at], unit, *object)) return unit.nodes[at];
+        unit.components.resize(unit.nodes[at].firstComponent);
+        unit.nodes.resize(at);
+    }
+    // Learn the object: the same questions the components would be asked one by one.
+    Node node{object, object->GetInstanceID(), object->activeSelf(), false, false, nullptr,
+              static_cast<std::uint32_t>(unit.components.size()), 0};
+    if (node.activeSelf) {
+        const Canvas* firstCanvas = nullptr;
+        for (const auto& owned : object->components()) {
+            Component* c = owned.get();
+            CachedComponent k{c, c->GetInstanceID(), Kind::Other, c->IsAlive(), c->enabled(), false};
+            if (dynamic_cast<Graphic*>(c)) k.kind = Kind::Graphic;
+            else if (dynamic_cast<Selectable*>(c)) k.kind = Kind::Selectable;
+            else if (dynamic_cast<RectMask2D*>(c)) k.kind = Kind::Mask;
+            else if (dynamic_cast<CanvasGroup*>(c)) k.kind = Kind::Group;
+            else if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+                k.kind = Kind::Canvas;
+                k.overrideSorting = canvas->overrideSorting;
+                if (!firstCanvas && k.alive) firstCanvas = canvas;
+            } else if (auto* rt = dynamic_cast<RectTransform*>(c)) {
+                k.kind = Kind::Rect;
+                if (!node.rect && k.alive) node.rect = rt;
+            }
+            if (k.kind == Kind::Group && k.alive && k.enabled) node.hasGroups = true;
+            unit.components.push_back(k);
+        }
+        node.componentCount = static_cast<std::uint32_t>(unit.components.size() - node.firstComponent);
+        node.ownUnit = object != unit.canvas->gameObject() && firstCanvas && firstCanvas->enabled() &&
+                       firstCanvas->overrideSorting;
+    }
+    unit.nodes.push_back(node);
+    return unit.nodes.back();
+}
+
+void UiSystem::Traverse(GameObject* object, Unit& unit, CanvasGroup::Effect effect, bool clip, Rect clipRect,
+                        const Rect* parentRect) {
+    // A copy: the walk below may learn new nodes and move the unit's node list.
+    const Node node = NodeFor(object, unit);
+    if (!node.activeSelf || node.ownUnit) return;
+    const CachedComponent* first = unit.components.data() + node.firstComponent;
+    if (node.hasGroups) {
+        for (std::uint32_t i = 0; i < node.componentCount; ++i) {
+            const CachedComponent& k = first[i];
+            if (k.kind != Kind::Group || !k.alive || !k.enabled) continue;
+            const auto* group = static_cast<const CanvasGroup*>(k.component);
+            if (group->ignoreParentGroups) {
+                effect = CanvasGroup::Effect{group->alpha, group->interactable, group->blocksRaycasts};
+            } else {
+                effect.alpha *= group->alpha;
+                effect.interactable = effect.interactable && group->interactable;
+                effect.blocksRaycasts = effect.blocksRaycasts && group->blocksRaycasts;
+            }
+        }
+    }
+    Rect own;
+    if (node.rect) own = node.rect->SyncLayoutIn(parentRect);
     bool masks = false;
-    for (const auto& c : object->components()) {
-        if (!c->IsAlive() || !c->enabled()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) unit.elements.push_back(Element{g, effect, clip, clipRect});
-        else if (auto* s = dynamic_cast<Selectable*>(c.get())) s->ApplyTint();
-        else if (dynamic_cast<RectMask2D*>(c.get())) masks = true;
+    for (std::uint32_t i = 0; i < node.componentCount; ++i) {
+        // The handlers below may add components: read the unit's list afresh.
+        const CachedComponent& k = unit.components[node.firstComponent + i];
+        if (!k.alive || !k.enabled) continue;
+        switch (k.kind) {
+            case Kind::Graphic:
+                unit.elements.push_back(Element{static_cast<Graphic*>(k.component), effect, clip, clipRect});
+                break;
+            case Kind::Selectable: static_cast<Selectable*>(k.component)->ApplyTint(); break;
+            case Kind::Mask: masks = true; break;
+            default: break;
+        }
     }
-    if (masks && rt && !unit.world) {
-        const Rect own = ScreenRectOf(*rt);
-        clipRect = clip ? Intersect(clipRect, own) : own;
+    if (masks && node.rect && !unit.world) {
+        const Rect screen = ScreenRectOf(*node.rect);
+        clipRect = clip ? Intersect(clipRect, screen) : screen;
         clip = true;
     }
-    for (Transform* child : object->transform()->children()) Traverse(child->gameObject(), unit, effect, clip, clipRect);
+    for (Transform* child : object->transform()->children())
+        Traverse(child->gameObject(), unit, effect, clip, clipRect, node.rect ? &own : nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -201,7 +286,7 @@ void UiSystem::RaycastAll(const Vector2& screenPoint, std::vector<UiRaycastResul
     };
     // Screen-space units, top-most first.
     for (std::size_t u = unitCount_; u-- > 0;) {
-        const Unit& unit = units_[u];
+        const Unit& unit = units_[drawOrder_[u]];
         if (unit.world) continue;
         for (auto it = unit.elements.rbegin(); it != unit.elements.rend(); ++it) {
             if (!accepts(*it)) continue;
@@ -217,7 +302,7 @@ void UiSystem::RaycastAll(const Vector2& screenPoint, std::vector<UiRaycastResul
     // World-space units below the overlay, nearest first.
     const std::size_t firstWorld = results.size();
     for (std::size_t u = unitCount_; u-- > 0;) {
-        const Unit& unit = units_[u];
+        const Unit& unit = units_[drawOrder_[u]];
         if (!unit.world) continue;
         Ray ray;
         if (!unit.canvas->ScreenPointToRay(screenPoint, ray)) continue;
@@ -390,7 +475,7 @@ void UiSystem::BuildDrawList() {
     Collect();
     drawList_.Clear();
     for (std::size_t u = 0; u < unitCount_; ++u) {
-        const Unit& unit = units_[u];
+        const Unit& unit = units_[drawOrder_[u]];
         for (const Element& e : unit.elements) {
             Graphic* g = e.graphic;
             if (!g->IsAlive() || !g->isActiveAndEnabled()) continue;

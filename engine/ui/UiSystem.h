@@ -17,7 +17,9 @@
 namespace engine {
 
 class Canvas;
+class Component;
 class GameObject;
+class RectTransform;
 class Graphic;
 class WorldText;
 class UiRenderer;
@@ -83,6 +85,29 @@ private:
         bool clip;
         Rect clipRect;
     };
+    // What the walk learnt about an object the last time it changed: its components with the
+    // state they had then, and what each is to the interface. A node is reused while the live
+    // object still matches it (same object, components, enabled flags and activity); from the
+    // first one that does not, the rest of the unit is learnt again.
+    enum class Kind : std::uint8_t { Other, Graphic, Selectable, Mask, Group, Canvas, Rect };
+    struct CachedComponent {
+        Component* component;
+        std::uint64_t id;
+        Kind kind;
+        bool alive;
+        bool enabled;
+        bool overrideSorting;  // canvases
+    };
+    struct Node {
+        GameObject* object;
+        std::uint64_t id;
+        bool activeSelf;
+        bool ownUnit;  // a nested canvas drawn as a unit of its own: the walk stops here
+        bool hasGroups;
+        RectTransform* rect;
+        std::uint32_t firstComponent;
+        std::uint32_t componentCount;
+    };
     struct Unit {
         Canvas* canvas;
         bool world;
@@ -90,15 +115,22 @@ private:
         std::uint64_t order;
         int layer;
         std::vector<Element> elements;
+        std::vector<Node> nodes;  // in the walk's order
+        std::vector<CachedComponent> components;
+        std::size_t cursor = 0;
     };
 
     void Collect();
-    void Traverse(GameObject* object, Unit& unit, CanvasGroup::Effect effect, bool clip, Rect clipRect);
+    void Traverse(GameObject* object, Unit& unit, CanvasGroup::Effect effect, bool clip, Rect clipRect,
+                  const Rect* parentRect);
+    const Node& NodeFor(GameObject* object, Unit& unit);
+    static bool Matches(const Node& node, const Unit& unit, const GameObject& object);
     void HandleEnterExit(GameObject* newEnter);
     Vector2 ToScreen(const PointerState& state) const;
 
-    std::vector<Unit> units_;
+    std::vector<Unit> units_;  // in the canvases' order, so that each keeps its cache
     std::size_t unitCount_ = 0;
+    std::vector<std::size_t> drawOrder_;  // indices of units_, in drawing order
     std::unique_ptr<UiRenderer> renderer_;
     std::int64_t builtFrame_ = -1;
     std::vector<UiRaycastResult> hits_;

@@ -9,6 +9,7 @@
 #include "engine/ui/GlyphTexture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteShapes.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/WorldText.h"
 
 #include <cmath>
+#include <functional>
 
 using namespace engine;
 
@@ -239,6 +241,69 @@ TEST(SpriteShapesTest, ShapesHaveSolidInsidesAndClearOutsides) {
     image->type = Image::Type::Sliced;
     t.Frame();
     EXPECT_EQ(t.ui.drawList().QuadCount(), 9u);
+}
+
+
+// The interface keeps what it learnt about the tree between frames; every kind of change must
+// still reach the next frame's list exactly as a first look at the tree would build it.
+TEST(UiDrawListTest, EveryChangeOfTheTreeReachesTheNextFramesList) {
+    UiTestScene t;
+    RectTransform* panel = t.Element("Panel", 300, 300, 400, 400);
+    panel->gameObject()->AddComponent<Image>()->color = Color(1, 0, 0, 1);
+    RectTransform* a = t.Element("A", 100, 100, 50, 50, panel->transform());
+    a->gameObject()->AddComponent<Image>()->color = Color(0, 1, 0, 1);
+    RectTransform* b = t.Element("B", 300, 100, 50, 50, panel->transform());
+    Image* bImage = b->gameObject()->AddComponent<Image>();
+    RectTransform* other = t.Element("Other", 800, 1500, 200, 200);
+    other->gameObject()->AddComponent<Image>()->color = Color(0, 0, 1, 1);
+    RectTransform* bare = t.Element("Bare", 800, 300, 100, 100);
+    t.Frame();
+
+    auto sameAsAFirstLook = [&](const char* step) {
+        SCOPED_TRACE(step);
+        t.Frame();
+        t.ui.BuildDrawList();  // after the frame's destroys
+        UiSystem fresh;
+        fresh.BuildDrawList();
+        const UiDrawList& kept = t.ui.drawList();
+        const UiDrawList& first = fresh.drawList();
+        ASSERT_EQ(kept.vertices.size(), first.vertices.size());
+        for (std::size_t i = 0; i < kept.vertices.size(); ++i) {
+            EXPECT_EQ(kept.vertices[i].position, first.vertices[i].position) << "vertex " << i;
+            EXPECT_EQ(kept.vertices[i].color, first.vertices[i].color) << "vertex " << i;
+        }
+        ASSERT_EQ(kept.screenBatches.size(), first.screenBatches.size());
+        for (std::size_t i = 0; i < kept.screenBatches.size(); ++i) {
+            EXPECT_EQ(kept.screenBatches[i].clip, first.screenBatches[i].clip);
+            EXPECT_EQ(kept.screenBatches[i].indexCount, first.screenBatches[i].indexCount);
+        }
+    };
+    const struct {
+        const char* step;
+        std::function<void()> change;
+        std::size_t quads;
+    } steps[] = {
+        {"a child goes inactive", [&] { a->gameObject()->SetActive(false); }, 3},
+        {"and comes back", [&] { a->gameObject()->SetActive(true); }, 4},
+        {"a graphic is disabled", [&] { bImage->SetEnabled(false); }, 3},
+        {"an object gains a graphic", [&] { bare->gameObject()->AddComponent<Image>(); }, 4},
+        {"siblings swap", [&] { b->transform()->SetAsFirstSibling(); bImage->SetEnabled(true); }, 5},
+        {"an element moves to another parent", [&] { a->transform()->SetParent(other->transform(), false); }, 5},
+        {"a parent's size changes", [&] { other->SetSizeDelta(Vector2(300, 120)); }, 5},
+        {"a group hides a subtree", [&] { other->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.0f; }, 3},
+        {"a mask clips", [&] { panel->gameObject()->AddComponent<RectMask2D>(); b->SetAnchoredPosition(Vector2(390, 100)); }, 3},
+        {"an element is destroyed", [&] { Destroy(b->gameObject()); }, 2},
+        {"a nested canvas sorts on its own", [&] {
+             auto* nested = panel->gameObject()->AddComponent<Canvas>();
+             nested->overrideSorting = true;
+             nested->sortingOrder = -1;
+         }, 2},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        sameAsAFirstLook(s.step);
+        EXPECT_EQ(t.ui.drawList().QuadCount(), s.quads) << s.step;
+    }
 }
 
 } // namespace
