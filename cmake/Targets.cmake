@@ -35,5 +35,11 @@ function(eggfield_test target)
   if(EGGFIELD_TEST_PRELOAD)
     list(APPEND env "${EGGFIELD_TEST_PRELOAD}")
   endif()
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+  # Discovery would pass a list-valued property on element by element, so that only the first
+  # variable reached the tests: the environment is set on the discovered tests afterwards.
+  set(env_script "${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake")
+  file(WRITE "${env_script}"
+       "if(${target}_TESTS)\n  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_script}")
 endfunction()
