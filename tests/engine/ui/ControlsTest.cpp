@@ -227,6 +227,8 @@ TEST(DropdownTest, OpenListStaysOnTheScreen) {
 }
 
 TEST(InputFieldTest, FocusedFieldTakesUtf8TextAndBackspace) {
+    // Outlives the scene: a field still focused when the scene goes ends its edit then.
+    std::vector<std::string> ended;
     UiTestScene t;
     RectTransform* root = t.Element("Confirm", 540, 960, 600, 100);
     root->gameObject()->AddComponent<Image>();
@@ -240,7 +242,6 @@ TEST(InputFieldTest, FocusedFieldTakesUtf8TextAndBackspace) {
     placeholder->SetText("Type here");
     field->textComponent = text;
     field->placeholder = placeholder;
-    std::vector<std::string> ended;
     field->onEndEdit.AddListener([&](const std::string& s) { ended.push_back(s); });
     t.Frame();
     EXPECT_TRUE(placeholder->enabled());
