@@ -1,7 +1,6 @@
 #include "sdk/database/DesktopRealtimeDatabase.h"
 
-#include <variant>
-
+#include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/JsonText.h"
@@ -13,15 +12,32 @@ namespace {
 
 std::string FilePath() { return engine::DataFolder::Combine(DesktopRealtimeDatabase::kFileName); }
 
-// The stored tree; an error text when the file exists but is damaged.
-std::variant<nlohmann::json, std::string> LoadTree() {
-    auto text = engine::Files::ReadAllText(FilePath());
-    if (!text) return nlohmann::json(nullptr);
+// What the file holds. A damaged file is moved aside first (never over an earlier copy), as
+// every file we read is, and the tree starts empty; keptAs names the copy. Only when it cannot be
+// moved is there an error, and then nothing may write over it.
+struct Loaded {
+    nlohmann::json tree;
+    std::string keptAs;
+    std::string error;
+};
+
+Loaded LoadTree() {
+    const std::string path = FilePath();
+    auto text = engine::Files::ReadAllText(path);
+    if (!text) return {};
     // Too deep or a number out of range counts as damaged too: a tree we could not copy or
     // write back whole.
     auto tree = engine::JsonText::Parse(*text);
-    if (!tree) return std::string("the database file is damaged");
-    return std::move(*tree);
+    if (tree) return {std::move(*tree), {}, {}};
+    const auto kept = engine::Files::KeepAside(path);
+    if (!kept) {
+        engine::Debug::LogWarning(std::string("DesktopRealtimeDatabase: ") + DesktopRealtimeDatabase::kFileName +
+                                  " is damaged and could not be moved aside; it is left as it is.");
+        return {{}, {}, "the database file is damaged"};
+    }
+    engine::Debug::LogWarning(std::string("DesktopRealtimeDatabase: ") + DesktopRealtimeDatabase::kFileName +
+                              " is damaged; the file is kept as " + *kept + ", starting empty.");
+    return {{}, *kept, {}};
 }
 
 }  // namespace
@@ -29,13 +45,13 @@ std::variant<nlohmann::json, std::string> LoadTree() {
 Task<Unit> DesktopRealtimeDatabase::Write(const Path& path, nlohmann::json value) {
     Task<Unit> task;
     MainThread::Post([task, path, value = std::move(value)]() mutable {
-        auto loaded = LoadTree();
-        if (auto* error = std::get_if<std::string>(&loaded)) {
-            // Never overwrite a file we could not read: that would lose everything in it.
-            task.SetError(*error);
+        Loaded loaded = LoadTree();
+        if (!loaded.error.empty()) {
+            // Never overwrite a file we could neither read nor keep: that would lose everything in it.
+            task.SetError(loaded.error);
             return;
         }
-        auto& tree = std::get<nlohmann::json>(loaded);
+        auto& tree = loaded.tree;
         Put(tree, path, std::move(value));
         if (!engine::Files::WriteAllTextAtomic(FilePath(), tree.dump(2, ' ', false, nlohmann::json::error_handler_t::replace))) {
             task.SetError("the database file could not be written");
@@ -49,12 +65,14 @@ Task<Unit> DesktopRealtimeDatabase::Write(const Path& path, nlohmann::json value
 Task<nlohmann::json> DesktopRealtimeDatabase::Read(const Path& path) {
     Task<nlohmann::json> task;
     MainThread::Post([task, path]() mutable {
-        auto loaded = LoadTree();
-        if (auto* error = std::get_if<std::string>(&loaded)) {
-            task.SetError(*error);
+        Loaded loaded = LoadTree();
+        // What the damaged file held is not known: this read fails, later ones see the fresh tree.
+        if (!loaded.error.empty() || !loaded.keptAs.empty()) {
+            task.SetError(loaded.error.empty() ? "the database file is damaged (kept as " + loaded.keptAs + ")"
+                                               : loaded.error);
             return;
         }
-        task.SetResult(Get(std::get<nlohmann::json>(loaded), path));
+        task.SetResult(Get(loaded.tree, path));
     });
     return task;
 }

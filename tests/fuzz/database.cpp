@@ -1,5 +1,5 @@
 // The realtime database: a raw JSON value written at a path reads back equal, and a damaged
-// file is never overwritten.
+// file is kept aside whole before a write replaces it.
 #include "engine/core/Engine.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/JsonText.h"
@@ -39,13 +39,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::Require(back && *back == *doc, "what is read back is what was written", read.Result().GetRawJsonValue());
     }
 
-    // As the file itself: a file that cannot be read is left exactly as it was.
+    // As the file itself: a file that cannot be read is kept aside whole, and the write goes ahead
+    // on a fresh tree.
     const std::string path = folder + "/" + sdk::DesktopRealtimeDatabase::kFileName;
     engine::Files::WriteAllTextAtomic(path, text);
     auto second = Await(*engine, db.GetReference("other").SetValueAsync(1));
+    fuzz::Require(second.IsCompletedSuccessfully(), "a write goes ahead over any file");
     if (!doc) {
-        fuzz::Require(second.IsFaulted(), "a damaged file refuses writes");
-        fuzz::Require(engine::Files::ReadAllText(path) == text, "a damaged file is untouched");
+        const std::string prefix = std::string(sdk::DesktopRealtimeDatabase::kFileName) + ".unreadable-";
+        fuzz::Require(fuzz::CountFiles(folder, prefix) == 1, "a damaged file is kept aside");
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            if (e.path().filename().string().starts_with(prefix))
+                fuzz::Require(engine::Files::ReadAllText(e.path().string()) == text, "the kept copy is whole");
+        const auto fresh = engine::JsonText::Parse(engine::Files::ReadAllText(path).value_or(""));
+        fuzz::Require(fresh && *fresh == nlohmann::json{{"other", 1}}, "the fresh tree holds only the write");
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "SdkFixture.h"
@@ -61,15 +63,39 @@ TEST_F(DatabaseTest, BadInputFailsWithoutDamage) {
 
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     EXPECT_TRUE(Await(db.GetReference("a").SetRawJsonValueAsync(deep)).IsFaulted());
+}
 
-    // A damaged file is never overwritten; too deep or a number beyond range is damaged too.
-    for (const std::string& damaged : {std::string("{\"leaderboard\": "), "{\"leaderboard\": " + deep + "}",
-                                      std::string("{\"leaderboard\": {\"k\": {\"score\": 1e400}}}")}) {
-        WriteFile(sdk::DesktopRealtimeDatabase::kFileName, damaged);
-        EXPECT_TRUE(Await(db.GetReference("x").SetValueAsync(1)).IsFaulted());
-        EXPECT_TRUE(Await(db.GetReference("x").GetValueAsync()).IsFaulted());
-        EXPECT_EQ(ReadFile(sdk::DesktopRealtimeDatabase::kFileName), damaged);
+// A damaged file (too deep or a number beyond range counts too) is kept aside before anything
+// writes over it, each under a name of its own: the read that finds it fails, a write starts a
+// fresh tree.
+TEST_F(DatabaseTest, DamagedFileIsKeptAsideAndTheTreeStartsAfresh) {
+    sdk::DesktopRealtimeDatabase db;
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::vector<std::string> damaged = {"{\"leaderboard\": ", "{\"leaderboard\": " + deep + "}",
+                                              "{\"leaderboard\": {\"k\": {\"score\": 1e400}}}"};
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        WriteFile(sdk::DesktopRealtimeDatabase::kFileName, damaged[i]);
+        if (i == 0) {
+            auto read = Await(db.GetReference("x").GetValueAsync());
+            ASSERT_TRUE(read.IsFaulted());
+            EXPECT_NE(read.Error().find("kept as"), std::string::npos) << read.Error();
+            auto after = Await(db.GetReference("leaderboard").GetValueAsync());
+            ASSERT_TRUE(after.IsCompletedSuccessfully());
+            EXPECT_FALSE(after.Result().Exists());
+        } else {
+            ASSERT_TRUE(Await(db.GetReference("x").SetValueAsync(static_cast<int>(i))).IsCompletedSuccessfully());
+            EXPECT_EQ(nlohmann::json::parse(ReadFile(sdk::DesktopRealtimeDatabase::kFileName)),
+                      (nlohmann::json{{"x", i}}));
+        }
     }
+    std::vector<std::string> kept;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().filename().string().starts_with(std::string(sdk::DesktopRealtimeDatabase::kFileName) + ".unreadable-"))
+            kept.push_back(ReadFile(e.path().filename().string()));
+    std::sort(kept.begin(), kept.end());
+    std::vector<std::string> expected = damaged;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(kept, expected) << "every damaged file kept whole";
 }
 
 TEST_F(DatabaseTest, ChildOrderFollowsValueKinds) {
