@@ -5,6 +5,29 @@
 #include <filesystem>
 #include <fstream>
 
+#include <zlib.h>
+
+#include <cstdlib>
+
+namespace {
+
+// zlib at its fastest in place of the writer's own deflate, and rows left unfiltered: pictures
+// are mostly flat colour, so the file stays small, and it is written several times faster.
+unsigned char* CompressForPng(unsigned char* data, int length, int* outLength, int /*quality*/) {
+    uLongf size = compressBound(static_cast<uLong>(length));
+    auto* out = static_cast<unsigned char*>(std::malloc(size));
+    if (!out) return nullptr;
+    if (compress2(out, &size, data, static_cast<uLong>(length), Z_BEST_SPEED) != Z_OK) {
+        std::free(out);
+        return nullptr;
+    }
+    *outLength = static_cast<int>(size);
+    return out;
+}
+
+}  // namespace
+
+#define STBIW_ZLIB_COMPRESS CompressForPng
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 #define STB_IMAGE_WRITE_STATIC
@@ -13,6 +36,11 @@
 namespace engine {
 
 std::vector<std::uint8_t> PngWriter::Encode(int width, int height, const std::vector<std::uint8_t>& rgba) {
+    static const bool unfiltered = [] {
+        stbi_write_force_png_filter = 0;
+        return true;
+    }();
+    (void)unfiltered;
     std::vector<std::uint8_t> out;
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) return out;
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
