@@ -12,7 +12,18 @@ constexpr int kPadding = 1;
 
 GlyphAtlas::GlyphAtlas(int width, int height, int maxSize)
     : width(width), height(height), maxSize(std::max({maxSize, width, height})),
-      pixels(static_cast<size_t>(width) * height, 0) {}
+      pixels(static_cast<size_t>(width) * height, 0), dirtyEnd(height) {}
+
+void GlyphAtlas::MarkRows(int begin, int end) {
+    if (!dirty || dirtyBegin >= dirtyEnd) {
+        dirtyBegin = begin;
+        dirtyEnd = end;
+    } else {
+        dirtyBegin = std::min(dirtyBegin, begin);
+        dirtyEnd = std::max(dirtyEnd, end);
+    }
+    dirty = true;
+}
 
 const AtlasGlyph* GlyphAtlas::Find(const Font* font, uint32_t glyphIndex, int pixelSize) const {
     auto it = glyphs.find(Key{font, glyphIndex, pixelSize});
@@ -46,7 +57,7 @@ const AtlasGlyph* GlyphAtlas::Add(const Font* font, uint32_t glyphIndex, int pix
     }
     shelfX += w;
     shelfHeight = std::max(shelfHeight, h);
-    dirty = true;
+    MarkRows(glyph.position.y, glyph.position.y + bitmapHeight);
     return &(glyphs[key] = glyph);
 }
 
@@ -59,6 +70,8 @@ void GlyphAtlas::MakeRoom() {
     glyphs.clear();
     shelfX = shelfY = shelfHeight = 0;
     dirty = true;
+    dirtyBegin = 0;
+    dirtyEnd = height;
     ++generation;
 }
 

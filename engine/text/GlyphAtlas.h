@@ -32,7 +32,13 @@ public:
     const std::vector<uint8_t>& Pixels() const { return pixels; }
     uint8_t PixelAt(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
     bool IsDirty() const { return dirty; }
-    void ClearDirty() { dirty = false; }
+    // The rows changed since the last ClearDirty(), [begin, end).
+    int DirtyRowBegin() const { return dirtyBegin; }
+    int DirtyRowEnd() const { return dirtyEnd; }
+    void ClearDirty() {
+        dirty = false;
+        dirtyBegin = dirtyEnd = 0;
+    }
     uint64_t Generation() const { return generation; }
     size_t GlyphCount() const { return glyphs.size(); }
 
@@ -69,7 +75,10 @@ private:
     int shelfY = 0;
     int shelfHeight = 0;
     bool dirty = true;
+    int dirtyBegin = 0;
+    int dirtyEnd = 0;
     uint64_t generation = 1;
+    void MarkRows(int begin, int end);
 };
 
 } // namespace engine

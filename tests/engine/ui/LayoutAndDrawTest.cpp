@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Texture2D.h"
 #include "engine/text/FontCatalog.h"
+#include "engine/text/GlyphAtlas.h"
+#include "engine/text/TextBlock.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GlyphTexture.h"
@@ -88,6 +90,32 @@ TEST(RectTransformTest, SizeChangedIsRaisedWhenTheParentResizesAStretchedChild) 
     ExpectNear(sizes[0], {500, 300});
     t.Frame();
     EXPECT_EQ(sizes.size(), 1u);
+}
+
+// The glyph texture takes only the rows new glyphs went to; after texts of new sizes it must
+// still hold exactly what the atlas holds.
+TEST(DrawListTest, GlyphsAddedLaterReachTheGlyphTexture) {
+    UiTestScene t;
+    RectTransform* rt = t.Element("Label", 540, 960, 900, 300);
+    auto* label = rt->gameObject()->AddComponent<Text>();
+    label->SetText("Yolk");
+    label->SetFontSize(40);
+    t.Frame();
+    for (int size : {23, 61, 97}) {
+        label->SetText("Hatch " + std::to_string(size));
+        label->SetFontSize(static_cast<float>(size));
+        t.Frame();
+        const GlyphAtlas& atlas = TextBlock::Atlas();
+        const auto glyphs = GlyphTexture::Shared();
+        ASSERT_EQ(glyphs->width(), atlas.Width());
+        ASSERT_EQ(glyphs->height(), atlas.Height());
+        int wrong = 0;
+        for (int y = 0; y < atlas.Height(); ++y)
+            for (int x = 0; x < atlas.Width(); ++x)
+                wrong += glyphs->pixels()[(static_cast<size_t>(atlas.Height() - 1 - y) * atlas.Width() + x) * 4 + 3] !=
+                         atlas.PixelAt(x, y);
+        EXPECT_EQ(wrong, 0) << "font size " << size;
+    }
 }
 
 TEST(DrawListTest, ElementsAreDrawnInHierarchyOrderWithGroupAlphaAndTextures) {
