@@ -511,15 +511,12 @@ engine::Prefab AnimalObjects::MenuTemplate(const Species& species) {
     });
 }
 
-void AnimalObjects::Build(Scene& scene) {
-    AnimalManager* manager = scene.FindObjectOfType<AnimalManager>(true);
-    EggHatchingManager* hatching = scene.FindObjectOfType<EggHatchingManager>(true);
-    GameObject* menuRoot = scene.FindIncludingInactive("AllMenuObjects");
-    GameObject* menuCameraObject = scene.FindIncludingInactive("MenuCamera");
-    engine::Camera* menuCamera = menuCameraObject ? menuCameraObject->GetComponent<engine::Camera>() : nullptr;
-    GameObject* mainCamera = nullptr;
-    for (engine::Camera* c : scene.FindObjectsOfType<engine::Camera>(true))
-        if (c->gameObject()->CompareTag("MainCamera")) mainCamera = c->gameObject();
+void AnimalObjects::Build(Scene& scene, const RunScene::Refs& run) {
+    AnimalManager* manager = run.animals;
+    EggHatchingManager* hatching = run.hatching;
+    GameObject* menuRoot = run.menuRoot;
+    engine::Camera* menuCamera = run.menuCamera;
+    GameObject* mainCamera = run.mainCamera ? run.mainCamera->gameObject() : nullptr;
     if (hatching) hatching->behindAnimalCircle = BuildCircle(scene, mainCamera);
     if (!manager) return;
 
@@ -531,10 +528,10 @@ void AnimalObjects::Build(Scene& scene) {
         p->transform()->SetPosition(SpawnPointPositions()[i]);
         manager->spawnPoints.push_back(p);
     }
-    manager->menuPlayerObject = scene.FindIncludingInactive("Egg");
+    manager->menuPlayerObject = run.egg;
 
     // The unhatched eggs wait in a ring on the podium.
-    GameObject* podium = scene.FindIncludingInactive("Podium");
+    GameObject* podium = run.podium;
     const Vector3 ringCentre = podium ? podium->transform()->position() + Vector3(0.0f, 0.5f, 0.0f) : Vector3(-4, 0.75f, -4);
     auto eggMesh = engine::Primitives::Egg(0.2f, 0.5f, 10, 6);
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/render/Mesh.h"
+#include "game/scene/RunScene.h"
 
 namespace game {
 
@@ -29,8 +30,8 @@ public:
     // Where hatched animals stand in the menu, around the menu egg.
     static const std::vector<engine::Vector3>& SpawnPointPositions();
 
-    // Fills the scene's AnimalManager and EggHatchingManager; call after the run's objects exist.
-    static void Build(engine::Scene& scene);
+    // Fills the run's AnimalManager and EggHatchingManager.
+    static void Build(engine::Scene& scene, const RunScene::Refs& run);
 
     // The hatched model of one species: its mesh and an "EndPoint" child.
     static engine::Prefab HatchedTemplate(const Species& species);

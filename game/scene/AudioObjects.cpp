@@ -1,6 +1,8 @@
 #include "game/scene/AudioObjects.h"
 
 #include <map>
+#include <string>
+#include <utility>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
@@ -22,28 +24,12 @@ namespace {
 
 constexpr const char* kCaller = "AudioObjects";
 
+// A manager of the run that is missing leaves its sounds unwired, with a line that says so.
 template <class T>
-T* FindOn(engine::Scene& scene, const char* objectName) {
-    engine::GameObject* go = scene.FindIncludingInactive(objectName);
-    T* component = go ? go->GetComponent<T>() : nullptr;
-    if (!component) CustomLogger::Log(kCaller, std::string(objectName) + " not found; its sounds are not wired.");
-    return component;
+T* Wired(T* manager, const char* name) {
+    if (!manager) CustomLogger::Log(kCaller, std::string(name) + " not found; its sounds are not wired.");
+    return manager;
 }
-
-// The run's buttons and the interface sound each one makes.
-struct ButtonSound {
-    const char* button;
-    UISoundType sound;
-};
-constexpr ButtonSound kButtonSounds[] = {
-    {"StartButton", UISoundType::ButtonClick},
-    {"SettingsButton_MainMenu", UISoundType::ButtonClick},
-    {"PauseButton", UISoundType::ButtonClick},
-    {"ResumeButton", UISoundType::Back},
-    {"ButtonOpenHighScorePanel", UISoundType::ButtonExtra},
-    {"ButtonOnPlayAgainClicked", UISoundType::ButtonClick},
-    {"GamePlayAgainButton", UISoundType::ButtonClick},
-};
 
 }  // namespace
 
@@ -73,12 +59,12 @@ engine::AudioSource* AudioObjects::AddSource(engine::GameObject& object, const s
     return source;
 }
 
-void AudioObjects::Build(engine::Scene& scene) {
-    if (auto* audio = FindOn<AudioManager>(scene, "AudioManager"); audio && engine::AudioSystem::Current())
+void AudioObjects::Build(engine::Scene& scene, engine::Transform* managers, const RunScene::Refs& run) {
+    if (auto* audio = Wired(run.audio, "AudioManager"); audio && engine::AudioSystem::Current())
         audio->audioMixer = engine::AudioSystem::Current()->MixerAsset();
 
     // Music: one source per track on the music group; the run's tracks follow the tempo.
-    if (auto* music = FindOn<MusicTransitionManager>(scene, "MusicTransitionManager")) {
+    if (auto* music = Wired(run.music, "MusicTransitionManager")) {
         auto track = [&](const char* name, const char* clip, bool loop) {
             engine::GameObject* go = scene.CreateGameObject(name, music->transform());
             return AddSource(*go, clip, "Music", 0.8f, loop);
@@ -86,13 +72,12 @@ void AudioObjects::Build(engine::Scene& scene) {
         music->menuSource = track("MenuMusic", "music_menu", true);
         music->gameplaySource = track("GameplayMusic", "music_gameplay", true);
         music->gameoverSource = track("GameOverMusic", "music_gameover", false);
-        if (auto* metronome = FindOn<MetronomeManager>(scene, "MetronomeManager"))
+        if (auto* metronome = Wired(run.metronome, "MetronomeManager"))
             metronome->musicSources = {music->menuSource, music->gameplaySource};
     }
 
     // Interface sounds, on the interface group.
-    engine::GameObject* managers = scene.FindIncludingInactive("Managers");
-    engine::GameObject* uiAudio = scene.CreateGameObject("UIAudioManager", managers ? managers->transform() : nullptr);
+    engine::GameObject* uiAudio = scene.CreateGameObject("UIAudioManager", managers);
     auto* ui = uiAudio->AddComponent<UIAudioManager>();
     ui->uiMixerGroup = Group("UI");
     ui->soundEntries = {
@@ -102,15 +87,20 @@ void AudioObjects::Build(engine::Scene& scene) {
     };
 
     // The run's own buttons click like every other button of the interface.
-    for (const ButtonSound& b : kButtonSounds) {
-        engine::GameObject* go = scene.FindIncludingInactive(b.button);
-        if (!go || !go->GetComponent<engine::Button>() || go->GetComponent<UIButtonSound>()) continue;
-        go->AddComponent<UIButtonSound>()->soundType = b.sound;
+    const std::pair<engine::Button*, UISoundType> buttonSounds[] = {
+        {run.startButton, UISoundType::ButtonClick},     {run.settingsButton, UISoundType::ButtonClick},
+        {run.pauseButton, UISoundType::ButtonClick},     {run.resumeButton, UISoundType::Back},
+        {run.openBestButton, UISoundType::ButtonExtra},  {run.playAgainAfterPanelsButton, UISoundType::ButtonClick},
+        {run.playAgainButton, UISoundType::ButtonClick},
+    };
+    for (const auto& [button, sound] : buttonSounds) {
+        if (!button || button->GetComponent<UIButtonSound>()) continue;
+        button->gameObject()->AddComponent<UIButtonSound>()->soundType = sound;
     }
 
     // The end screen's fanfares play while the sound effects are muted for the end panels, so
     // they go out on the interface group.
-    if (auto* session = FindOn<GameSessionManager>(scene, "GameSessionManager")) {
+    if (auto* session = Wired(run.session, "GameSessionManager")) {
         engine::GameObject* hatch = scene.CreateGameObject("NewHatchSound", session->transform());
         session->audioSourceNewHatch = AddSource(*hatch, "hatch", "UI");
         engine::GameObject* best = scene.CreateGameObject("NewHighScoreSound", session->transform());

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "game/scene/RunScene.h"
 
 namespace engine {
 class AudioClip;
@@ -14,10 +15,10 @@ namespace game {
 
 // The sound of the game scene: the three music tracks on the music manager and the metronome, the
 // interface sounds, the end-screen sounds and the clicks of the run's buttons. Call it after the
-// run is built (it finds the run's managers and buttons by their objects' names).
+// run is built.
 class AudioObjects {
 public:
-    static void Build(engine::Scene& scene);
+    static void Build(engine::Scene& scene, engine::Transform* managers, const RunScene::Refs& run);
 
     // A sound of assets/audio by name ("pickup" for pickup.wav), decoded once per process; null
     // (with one log line) when the file cannot be read.

@@ -139,7 +139,7 @@ AnimalMenuUI* BuildEntry(Scene& scene, Transform* parent, Transform* studio, int
     return entry;
 }
 
-void BuildList(Scene& scene, Transform* canvas, Transform* menus, AnimalManager& manager) {
+void BuildList(Scene& scene, Transform* canvas, Transform* menus, AnimalManager& manager, engine::Button* startButton) {
     const auto& species = AnimalObjects::Collection();
     auto speciesOf = [&](const AnimalData& a) -> const AnimalObjects::Species* {
         for (const auto& s : species)
@@ -193,10 +193,9 @@ void BuildList(Scene& scene, Transform* canvas, Transform* menus, AnimalManager&
     dim->gameObject()->SetActive(false);
 
     // The main menu's way in goes and comes with the start button.
-    GameObject* start = scene.FindIncludingInactive("StartButton");
-    Transform* host = start ? start->transform() : canvas;
+    Transform* host = startButton ? startButton->transform() : canvas;
     engine::Button* open =
-        StyledUi::MakeButton(scene, host, "CollectionButton", "Collection", Vector2(0, start ? 245.0f : -700.0f),
+        StyledUi::MakeButton(scene, host, "CollectionButton", "Collection", Vector2(0, startButton ? 245.0f : -700.0f),
                              Vector2(460, 130), Color(0.25f, 0.62f, 0.72f, 1.0f), "Collection");
     engine::Ref<AnimalMenuManager> target = list;
     open->onClick.AddPersistentListener([target] { if (target) target->OpenMenu(); }, "AnimalMenuManager.OpenMenu");
@@ -284,14 +283,9 @@ void BuildCloseUp(Scene& scene, Transform* canvas, Transform* menus, AnimalManag
             if (species.id == animal.animalID) animal.zoomedInAnimalObject = BuildStage(scene, species, picture);
 }
 
-engine::Camera* MenuCamera(Scene& scene) {
-    GameObject* go = scene.FindIncludingInactive("MenuCamera");
-    return go ? go->GetComponent<engine::Camera>() : nullptr;
-}
-
 // The folded newspaper beside the podium shows the fact picture; a tap opens the fact of the day.
-void BuildNewspaper(Scene& scene) {
-    GameObject* menuRoot = scene.FindIncludingInactive("AllMenuObjects");
+void BuildNewspaper(Scene& scene, const RunScene::Refs& run, const LocalizationRefs& localization) {
+    GameObject* menuRoot = run.menuRoot;
     GameObject* paper = scene.CreateGameObject("Newspaper", menuRoot ? menuRoot->transform() : nullptr);
     paper->transform()->SetPosition(Vector3(1.2f, 0.04f, -6.3f));
     paper->transform()->SetEulerAngles(Vector3(0.0f, 25.0f, 0.0f));
@@ -305,31 +299,29 @@ void BuildNewspaper(Scene& scene) {
     page->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Primitives::Plane(1.6f, 1.1f, 1));
     auto picture = std::make_shared<engine::Material>(engine::Shader::Unlit(), "NewspaperFact");
     page->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(picture);
-    if (auto* generator = scene.FindObjectOfType<TextToTextureGenerator>(true); generator && !generator->targetMaterial)
+    if (TextToTextureGenerator* generator = localization.factPicture; generator && !generator->targetMaterial)
         generator->targetMaterial = picture;
 
     paper->AddComponent<engine::BoxCollider>()->SetSize(Vector3(1.7f, 0.3f, 1.2f));
     auto* clickable = paper->AddComponent<ClickableMesh>();
-    clickable->cam = MenuCamera(scene);
+    clickable->cam = run.menuCamera;
     paper->AddComponent<LogClickableMeshEvent>();
-    GameObject* factPopup = scene.FindIncludingInactive("FactOfTheDayPopup");
-    engine::Ref<PopupAnimator> facts = factPopup ? factPopup->GetComponent<PopupAnimator>() : nullptr;
+    engine::Ref<PopupAnimator> facts = localization.factPopup;
     clickable->onClick.AddPersistentListener([facts] { if (facts) facts->OpenPopup(); }, "PopupAnimator.OpenPopup");
 }
 
 }  // namespace
 
-void CollectionUiObjects::Build(Scene& scene) {
-    AnimalManager* manager = scene.FindObjectOfType<AnimalManager>(true);
-    GameObject* canvasObject = scene.FindIncludingInactive("Canvas");
-    if (!manager || !canvasObject) return;
-    Transform* canvas = canvasObject->transform();
+void CollectionUiObjects::Build(Scene& scene, const RunScene::Refs& run, const LocalizationRefs& localization) {
+    AnimalManager* manager = run.animals;
+    Transform* canvas = run.canvas;
+    if (!manager || !canvas) return;
     engine::RectTransform* menus = engine::RectTransform::Create(scene, "CollectionMenus", canvas);
     menus->StretchToParent();
 
-    BuildList(scene, canvas, menus->transform(), *manager);
+    BuildList(scene, canvas, menus->transform(), *manager, run.startButton);
     BuildCloseUp(scene, canvas, menus->transform(), *manager);
-    BuildNewspaper(scene);
+    BuildNewspaper(scene, run, localization);
 }
 
 }  // namespace game

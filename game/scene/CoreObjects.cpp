@@ -161,8 +161,7 @@ CoreObjectRefs CoreObjects::Build(engine::Scene& scene, engine::Transform* manag
     fontCheck->AddComponent<ZMyFontchecker>()->fontAsset = engine::FontCatalog::Shared().DefaultFontAsset();
     fontCheck->SetActive(false);
     engine::GameObject* clicks = scene.CreateGameObject("ClickDebugger", diagnostics->transform());
-    if (engine::GameObject* camera = scene.FindIncludingInactive("MainCamera"))
-        clicks->AddComponent<ZMyClickDebugger>()->camToDebug = camera->GetComponent<engine::Camera>();
+    if (run.mainCamera) clicks->AddComponent<ZMyClickDebugger>()->camToDebug = run.mainCamera;
     clicks->SetActive(false);
     return refs;
 }

@@ -18,6 +18,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/MeshFilter.h"
@@ -134,10 +135,9 @@ std::shared_ptr<engine::Mesh> ShardMesh(int variant) {
 
 // ---- Yolk pick-up burst, riding on the egg ----
 
-void BuildYolkBurst(Scene& s) {
-    GameObject* egg = s.FindIncludingInactive("Egg");
+void BuildYolkBurst(Scene& s, GameObject* egg) {
     if (!egg) {
-        CustomLogger::Log(kCaller, "Egg not found; no pick-up effect.");
+        CustomLogger::Log(kCaller, "No egg; no pick-up effect.");
         return;
     }
     GameObject* go = s.CreateGameObject("PlayerYolkParticleSystemManager", egg->transform());
@@ -213,11 +213,9 @@ void AddShellGround(Scene& scene, const Vector3& crash) {
     scene.Destroy(ground, 10.0f);
 }
 
-void WrapEggScatter(Scene& s) {
-    GameObject* holder = s.FindIncludingInactive("EggHatchingManager");
-    auto* hatching = holder ? holder->GetComponent<EggHatchingManager>() : nullptr;
+void WrapEggScatter(EggHatchingManager* hatching, GameObject* eggBody) {
     if (!hatching) {
-        CustomLogger::Log(kCaller, "EggHatchingManager not found; the crash throws no shells.");
+        CustomLogger::Log(kCaller, "No EggHatchingManager; the crash throws no shells.");
         return;
     }
     engine::LayerMask::SetLayerName(EffectObjects::kEffectsLayer, EffectObjects::kEffectsLayerName);
@@ -226,7 +224,7 @@ void WrapEggScatter(Scene& s) {
 
     // The run's broken shell stays as it is; the scatter, its shards and its splat come on top.
     const engine::Prefab original = hatching->eggScatterPrefab;
-    const engine::Ref<GameObject> egg = s.FindIncludingInactive("EggBody");
+    const engine::Ref<GameObject> egg = eggBody;
     hatching->eggScatterPrefab = engine::Prefab("EggScatter", [original, egg](Scene& scene, Transform* parent) {
         GameObject* root = original ? original.builder()(scene, parent) : scene.CreateGameObject("EggScatter", parent);
         if (!root) return root;
@@ -245,11 +243,9 @@ void WrapEggScatter(Scene& s) {
 
 // ---- Obstacle fading on the game camera ----
 
-void BuildObstacleFading(Scene& s) {
-    GameObject* camera = s.FindIncludingInactive("MainCamera");
-    GameObject* egg = s.FindIncludingInactive("EggBody");
+void BuildObstacleFading(GameObject* camera, GameObject* egg) {
     if (!camera || !egg) {
-        CustomLogger::Log(kCaller, "MainCamera or EggBody not found; obstacles do not fade.");
+        CustomLogger::Log(kCaller, "No game camera or egg; obstacles do not fade.");
         return;
     }
     auto* fading = camera->AddComponent<RaycastCamera>();
@@ -401,11 +397,9 @@ void BuildFloatingYolk(Scene& s, Transform* menu, const Vector3& at) {
     sparkle->AddComponent<ParticleRepeater>();
 }
 
-void BuildMenuDecorations(Scene& s) {
-    GameObject* menuRoot = s.FindIncludingInactive("AllMenuObjects");
-    GameObject* menuCamera = s.FindIncludingInactive("MenuCamera");
+void BuildMenuDecorations(Scene& s, GameObject* menuRoot, GameObject* menuCamera) {
     if (!menuRoot || !menuCamera) {
-        CustomLogger::Log(kCaller, "AllMenuObjects not found; the menu has no decorations.");
+        CustomLogger::Log(kCaller, "No 3D menu; the menu has no decorations.");
         return;
     }
     Transform* menu = menuRoot->transform();
@@ -417,8 +411,7 @@ void BuildMenuDecorations(Scene& s) {
 
 // ---- The pause caption pulses through the pause, on real time ----
 
-void BuildPausePulse(Scene& s) {
-    GameObject* caption = s.FindIncludingInactive("PausedText");
+void BuildPausePulse(GameObject* caption) {
     if (!caption) return;
     auto breathe = std::make_shared<engine::AnimationClip>("Breathe", true);
     breathe->LocalScale("", AnimationCurve(std::vector<engine::Keyframe>{{0.0f, 1.0f}, {0.6f, 1.08f}, {1.2f, 1.0f}}));
@@ -441,12 +434,12 @@ engine::Prefab EffectObjects::ShellPiece(int variant) {
     });
 }
 
-void EffectObjects::Build(Scene& scene) {
-    BuildYolkBurst(scene);
-    WrapEggScatter(scene);
-    BuildObstacleFading(scene);
-    BuildMenuDecorations(scene);
-    BuildPausePulse(scene);
+void EffectObjects::Build(Scene& scene, const RunScene::Refs& run) {
+    BuildYolkBurst(scene, run.egg);
+    WrapEggScatter(run.hatching, run.eggBody);
+    BuildObstacleFading(run.mainCamera ? run.mainCamera->gameObject() : nullptr, run.eggBody);
+    BuildMenuDecorations(scene, run.menuRoot, run.menuCamera ? run.menuCamera->gameObject() : nullptr);
+    BuildPausePulse(run.pausedText);
 }
 
 }  // namespace game

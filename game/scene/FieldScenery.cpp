@@ -116,10 +116,9 @@ void ScalePatch(engine::Scene& s, engine::Transform* parent, const char* name, b
 // A box on the rig around the part of the field the follow camera can show: ahead of the rig and
 // to its sides, a little behind it. Obstacles that leave it (behind the view, or beside it after
 // a turn) are hidden with their animators and particles until they come back in or are released.
-void VisibilityBox(engine::Scene& s) {
-    engine::GameObject* rig = s.FindIncludingInactive("PlayerRig");
+void VisibilityBox(engine::Scene& s, engine::GameObject* rig) {
     if (!rig) {
-        CustomLogger::Log("FieldScenery", "PlayerRig not found; obstacles are never hidden.");
+        CustomLogger::Log("FieldScenery", "No player rig; obstacles are never hidden.");
         return;
     }
     engine::LayerMask::SetLayerName(FieldScenery::kVisibilityLayer, FieldScenery::kVisibilityLayerName);
@@ -136,20 +135,21 @@ void VisibilityBox(engine::Scene& s) {
 
 }  // namespace
 
-void FieldScenery::Build(engine::Scene& scene) {
+void FieldScenery::Build(engine::Scene& scene, const RunScene::Refs& run, const PlayfieldRefs& field) {
     // On the first stretch, inside the start's obstacle-free circle, with the starting objects:
     // play-again brings them back for the next run.
-    if (engine::GameObject* starting = scene.FindIncludingInactive("StartingObjects")) {
+    if (field.startingObjects) {
+        engine::GameObject* starting = field.startingObjects->gameObject();
         ScalePatch(scene, starting->transform(), "GrowPatch", true, {1.5f, 0, 11});
         ScalePatch(scene, starting->transform(), "ShrinkPatch", false, {-3.0f, 0, 21});
     } else {
-        CustomLogger::Log("FieldScenery", "StartingObjects not found; no grow or shrink patches.");
+        CustomLogger::Log("FieldScenery", "No starting objects; no grow or shrink patches.");
     }
     engine::GameObject* root = scene.CreateGameObject("FieldScenery");
     Barn(scene, root->transform());
     Silo(scene, root->transform());
     Windmill(scene, root->transform());
-    VisibilityBox(scene);
+    VisibilityBox(scene, run.rig);
 }
 
 }  // namespace game

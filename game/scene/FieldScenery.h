@@ -1,5 +1,7 @@
 #pragma once
 #include "engine/core/Scene.h"
+#include "game/scene/Playfield.h"
+#include "game/scene/RunScene.h"
 
 namespace game {
 
@@ -14,7 +16,7 @@ public:
     static constexpr int kVisibilityLayer = 13;
     static constexpr const char* kVisibilityLayerName = "VisibilityBox";
 
-    static void Build(engine::Scene& scene);
+    static void Build(engine::Scene& scene, const RunScene::Refs& run, const PlayfieldRefs& field);
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/scene/GameScene.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "game/base/EnableChildrenIfTesting.h"
 #include "game/run/GameDifficultyManager.h"
@@ -48,8 +49,8 @@ void BuildGameScene(engine::Scene& scene) {
 
     // Pause background and settings button, settings popup, terms popup, reset dialog; then the
     // opening over them: the splash while consent is asked, the intro overlay, the terms popup.
-    MenuUiObjects::Build(scene, managers->transform());
-    MenuUiObjects::BuildOpening(scene, managers->transform());
+    const MenuUiObjects::Refs menus = MenuUiObjects::Build(scene, managers->transform(), run);
+    MenuUiObjects::BuildOpening(scene, managers->transform(), run);
 
     // The field around the run camera, its pick-ups, the menu pieces and the starting objects.
     PlayfieldOptions options;
@@ -61,32 +62,35 @@ void BuildGameScene(engine::Scene& scene) {
     RunScene::SetLayerCollisions();
     // Grow and shrink patches on the first stretch, landmarks drawn only near the player, and the
     // rig's box that hides obstacles left behind.
-    FieldScenery::Build(scene);
+    FieldScenery::Build(scene, run, field);
     run.session->childReactivationManager = field.childReactivationManager;
 
     // Every text in the chosen language, with its fonts; the fact picture and the story panel.
     LocalizationSceneOptions localization;
     localization.managers = managers->transform();
-    if (engine::GameObject* canvas = scene.FindIncludingInactive("Canvas")) localization.canvas = canvas->transform();
+    localization.canvas = run.canvas;
+    localization.startButton = run.startButton ? run.startButton->transform() : nullptr;
+    localization.texts = run.texts;
     // The settings popup's controls, with the language menu's place on its game page.
-    localization.languageMenuParent = SettingsUiObjects::Build(scene, managers->transform());
-    BuildLocalization(scene, localization);
+    const SettingsUiObjects::Refs settings = SettingsUiObjects::Build(scene, managers->transform(), run, menus);
+    localization.languageMenuParent = settings.languageMenuParent;
+    const LocalizationRefs texts = BuildLocalization(scene, localization);
 
     // The swipe hints, the frame-rate set-up, the starting object and the diagnostics.
     CoreObjects::Build(scene, managers->transform(), run);
 
     // Music, interface and end-screen sounds; the pick-up burst, shells, obstacle fading and the
     // menu's moving decorations.
-    AudioObjects::Build(scene);
-    EffectObjects::Build(scene);
+    AudioObjects::Build(scene, managers->transform(), run);
+    EffectObjects::Build(scene, run);
 
     // The animal collection: hatch models, menu copies with their eggs, spawn points, hatch circle.
-    AnimalObjects::Build(scene);
+    AnimalObjects::Build(scene, run);
     // Its list and close-up menus, the collection button and the menu's newspaper.
-    CollectionUiObjects::Build(scene);
+    CollectionUiObjects::Build(scene, run, texts);
 
     // Consent, ads, remote configuration with the start-up sequence, crash reports, the rating popup.
-    ServiceObjects::Build(scene, managers->transform());
+    ServiceObjects::Build(scene, managers->transform(), run.rating, settings.privacyOptionsButton);
 
     // Last, so that it reaches the buttons of every builder above.
     StyledUi::GiveEveryButtonFeedback(scene);

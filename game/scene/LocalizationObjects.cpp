@@ -48,26 +48,6 @@ const char* HeaderFamilyFor(const std::string& code) {
     return "Noto Sans Display";
 }
 
-// The run's texts that stand in the scene before the localisation: object, child path, key, header.
-struct SceneText {
-    const char* object;
-    const char* child;
-    const char* key;
-    bool header;
-    bool menu;
-};
-constexpr SceneText kSceneTexts[] = {
-    {"StartButton", "ButtonTopPart/Label", "Play", false, true},
-    {"PauseMenuPanel", "PausedText", "Paused", true, false},
-    {"ResumeButton", "ButtonTopPart/Label", "Resume", false, true},
-    {"GameEndContinueSectionNewHatch", "HatchText", "NewFriendHatched", true, false},
-    {"GameEndContinueSectionNewHighScore", "NewBestText", "NewBest", true, false},
-    {"ButtonOpenHighScorePanel", "ButtonTopPart/Label", "Next", false, true},
-    {"ButtonOnPlayAgainClicked", "ButtonTopPart/Label", "PlayAgain", false, true},
-    {"GamePlayAgainButton", "ButtonTopPart/Label", "PlayAgain", false, true},
-    {"SwipeTutorialPanel", "Hint", "SwipeTutorial", false, false},
-};
-
 engine::RectTransform* Panel(engine::Scene& scene, engine::Transform* parent, const std::string& name, Vector2 size) {
     engine::Image* image =
         UiKit::Rounded(scene, parent, name, Vector2(0.5f), Vector2(0.0f), size, Color(1.0f, 0.97f, 0.9f, 0.97f), 48.0f);
@@ -98,7 +78,8 @@ void AddFonts(FontManager& fonts) {
     }
 }
 
-void BuildPanels(engine::Scene& scene, engine::Transform* canvas, LocalizationRefs& refs) {
+void BuildPanels(engine::Scene& scene, engine::Transform* canvas, engine::Transform* startButton,
+                 LocalizationRefs& refs) {
     const Color ink(0.3f, 0.18f, 0.08f, 1.0f);
     // The fact of the day opens and closes with the shared popup animation over a dimmed, paused
     // menu.
@@ -115,6 +96,7 @@ void BuildPanels(engine::Scene& scene, engine::Transform* canvas, LocalizationRe
     engine::Text* factText = UiKit::Label(scene, facts->transform(), "FactText", "", 58, Vector2(0.5f), Vector2(0, 40),
                                           Vector2(820, 520), ink);
     auto* factAnimator = factPopup->gameObject()->AddComponent<PopupAnimator>();
+    refs.factPopup = factAnimator;
     factAnimator->popupObject = facts->gameObject();
     factAnimator->bgCanvas = dimGroup;
     engine::Ref<PopupAnimator> closeFacts = factAnimator;
@@ -136,8 +118,8 @@ void BuildPanels(engine::Scene& scene, engine::Transform* canvas, LocalizationRe
     refs.storyPanel->storyText = storyText;
     story->gameObject()->SetActive(false);
     // Its way in stands under the title and goes and comes with the start button.
-    if (engine::GameObject* start = scene.FindIncludingInactive("StartButton")) {
-        engine::Button* open = StyledUi::MakeButton(scene, start->transform(), "StoryButton", "Story", Vector2(0, 1210),
+    if (startButton) {
+        engine::Button* open = StyledUi::MakeButton(scene, startButton, "StoryButton", "Story", Vector2(0, 1210),
                                                     Vector2(300, 100), Color(0.55f, 0.36f, 0.62f, 1.0f), "StoryTitle");
         engine::Ref<engine::GameObject> panel = story->gameObject();
         open->onClick.AddPersistentListener([panel] { if (panel) panel->SetActive(true); }, "StoryPanel.SetActive(true)");
@@ -244,15 +226,11 @@ LocalizationRefs BuildLocalization(engine::Scene& scene, const LocalizationScene
     refs.factPicture->headerText = TextToTextureGenerator::DefaultHeader;
     refs.factPicture->targetMaterial = options.factMaterial;
 
-    if (options.canvas) BuildPanels(scene, options.canvas, refs);
+    if (options.canvas) BuildPanels(scene, options.canvas, options.startButton, refs);
     if (options.languageMenuParent) BuildLanguageMenu(scene, options.languageMenuParent, refs);
 
-    for (const SceneText& t : kSceneTexts) {
-        engine::GameObject* owner = scene.FindIncludingInactive(t.object);
-        engine::Transform* child = owner ? owner->transform()->Find(t.child) : nullptr;
-        if (child && child->gameObject()->GetComponent<engine::Text>())
-            AddLocalizedText(*child->gameObject(), t.key, t.header, t.menu);
-    }
+    for (const SceneText& t : options.texts)
+        if (t.text) AddLocalizedText(*t.text->gameObject(), t.key, t.header, t.menu);
     return refs;
 }
 

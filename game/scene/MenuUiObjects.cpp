@@ -93,19 +93,14 @@ engine::RectTransform* EggBadge(Scene& scene, Transform* parent, const std::stri
     return rt;
 }
 
-template <class T>
-T* FoundComponent(Scene& scene, const char* name) {
-    GameObject* go = scene.FindIncludingInactive(name);
-    return go ? go->GetComponent<T>() : nullptr;
-}
-
 GameObject* Manager(Scene& scene, Transform* managers, const char* name) { return scene.CreateGameObject(name, managers); }
 
 // ---- Pause panel and settings popup ----
 
-void BuildPauseAndSettings(Scene& scene, Transform* canvas, MenuUiObjects::Refs& refs) {
+void BuildPauseAndSettings(Scene& scene, const RunScene::Refs& run, MenuUiObjects::Refs& refs) {
     PauseMenuManager* pauseMenu = refs.pauseMenu;
-    GameObject* panel = scene.FindIncludingInactive("PauseMenuPanel");
+    Transform* canvas = run.canvas;
+    GameObject* panel = run.pausePanel;
 
     // The dimming background sits right under the pause panel, over the HUD.
     engine::RectTransform* bg = UiKit::Dimmer(scene, canvas, "PauseMenuBackground", kDim)->rectTransform();
@@ -117,10 +112,9 @@ void BuildPauseAndSettings(Scene& scene, Transform* canvas, MenuUiObjects::Refs&
     // The pause panel gets room for its settings button under the resume button.
     if (panel) {
         if (auto* rt = panel->GetComponent<engine::RectTransform>()) rt->SetSizeDelta(Vector2(800, 780));
-        if (GameObject* paused = scene.FindIncludingInactive("PausedText"))
-            paused->GetComponent<engine::RectTransform>()->SetAnchoredPosition(Vector2(0, 230));
-        if (GameObject* resume = scene.FindIncludingInactive("ResumeButton"))
-            resume->GetComponent<engine::RectTransform>()->SetAnchoredPosition(Vector2(0, 30));
+        if (run.pausedText) run.pausedText->GetComponent<engine::RectTransform>()->SetAnchoredPosition(Vector2(0, 230));
+        if (run.resumeButton)
+            run.resumeButton->GetComponent<engine::RectTransform>()->SetAnchoredPosition(Vector2(0, 30));
         engine::Button* settings = TextButton(scene, panel->transform(), "SettingsButton_Gameplay", "Settings", "Settings",
                                               Vector2(0, -190), Vector2(480, 150), kOrange);
         settings->gameObject()->SetActive(false);
@@ -129,7 +123,7 @@ void BuildPauseAndSettings(Scene& scene, Transform* canvas, MenuUiObjects::Refs&
         settings->onClick.AddPersistentListener([pm] { if (pm) pm->OnSettingsButtonClicked_Gameplay(); },
                                                 "PauseMenuManager.OnSettingsButtonClicked_Gameplay");
     }
-    if (GameObject* resume = scene.FindIncludingInactive("ResumeButton")) resume->SetActive(false);
+    if (run.resumeButton) run.resumeButton->gameObject()->SetActive(false);
 
     // The settings popup, above the pause panel.
     engine::RectTransform* popup = Card(scene, canvas, "SettingsPopup", Vector2(0, 40), Vector2(940, 1420));
@@ -203,7 +197,7 @@ void BuildPauseAndSettings(Scene& scene, Transform* canvas, MenuUiObjects::Refs&
     versionPill->gameObject()->SetActive(false);
     pauseMenu->versionText = versionPill->gameObject();
 
-    if (engine::Button* mainSettings = FoundComponent<engine::Button>(scene, "SettingsButton_MainMenu")) {
+    if (engine::Button* mainSettings = run.settingsButton) {
         mainSettings->onClick.AddPersistentListener([pm] { if (pm) pm->OnSettingsButtonClicked_MainMenu(); },
                                                     "PauseMenuManager.OnSettingsButtonClicked_MainMenu");
     }
@@ -373,29 +367,28 @@ void BuildIntro(Scene& scene) {
 
 }  // namespace
 
-MenuUiObjects::Refs MenuUiObjects::Build(Scene& scene, Transform* managers) {
+MenuUiObjects::Refs MenuUiObjects::Build(Scene& scene, Transform* managers, const RunScene::Refs& run) {
     Refs refs;
-    refs.pauseMenu = FoundComponent<PauseMenuManager>(scene, "PauseMenuManager");
-    GameObject* canvas = scene.FindIncludingInactive("Canvas");
-    if (!refs.pauseMenu || !canvas) {
+    refs.pauseMenu = run.pauseMenu;
+    if (!refs.pauseMenu || !run.canvas) {
         CustomLogger::Log("MenuUiObjects", "The run's canvas or pause menu is missing; no menu layer built.");
         return refs;
     }
     refs.terms = Manager(scene, managers, "GDPRUIManager")->AddComponent<GDPRUIManager>();
     refs.resetData = Manager(scene, managers, "ResetDataUIManager")->AddComponent<ResetDataUIManager>();
 
-    BuildPauseAndSettings(scene, canvas->transform(), refs);
+    BuildPauseAndSettings(scene, run, refs);
     BuildMorePage(scene, refs);
     BuildTerms(scene, *refs.terms);
     return refs;
 }
 
-SplashSequence* MenuUiObjects::BuildOpening(Scene& scene, Transform* managers) {
+SplashSequence* MenuUiObjects::BuildOpening(Scene& scene, Transform* managers, const RunScene::Refs& run) {
     auto* splash = Manager(scene, managers, "SplashSequence")->AddComponent<SplashSequence>();
     BuildIntro(scene);
     BuildSplash(scene, *splash);
     // The start button waits for the terms popup.
-    if (GameObject* start = scene.FindIncludingInactive("StartButton")) start->SetActive(false);
+    if (run.startButton) run.startButton->gameObject()->SetActive(false);
     return splash;
 }
 

@@ -159,7 +159,8 @@ std::shared_ptr<engine::Texture2D> GrassTexture() {
 // A raised button: a darker base, and its face with the caption ("ButtonTopPart") standing on it,
 // which sinks while pressed.
 engine::Button* MakeButton(Scene& scene, Transform* parent, const std::string& name, const std::string& caption,
-                           Vector2 anchor, Vector2 position, Vector2 size, const Color& color) {
+                           Vector2 anchor, Vector2 position, Vector2 size, const Color& color,
+                           engine::Text** captionText = nullptr) {
     const float radius = std::min(40.0f, size.y * 0.3f);
     auto sprite = engine::SpriteShapes::RoundedRectangle(static_cast<int>(size.x), static_cast<int>(size.y), radius);
     engine::RectTransform* rt = UiKit::Element(scene, parent, name, anchor, position, size);
@@ -174,8 +175,9 @@ engine::Button* MakeButton(Scene& scene, Transform* parent, const std::string& n
     face->sprite = sprite;
     face->type = engine::Image::Type::Sliced;
     face->color = color;
-    UiKit::Label(scene, top->transform(), "Label", caption, size.y * 0.42f, Vector2(0.5f), Vector2(0.0f), size,
-                 Color(1, 1, 1, 1));
+    engine::Text* text = UiKit::Label(scene, top->transform(), "Label", caption, size.y * 0.42f, Vector2(0.5f),
+                                      Vector2(0.0f), size, Color(1, 1, 1, 1));
+    if (captionText) *captionText = text;
     rt->gameObject()->AddComponent<ButtonPressAnimation>();
     return button;
 }
@@ -261,18 +263,22 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
 
     auto manager = [&](const char* name) { return scene.CreateGameObject(name, managers); };
     manager("TimeManager")->AddComponent<TimeManager>();
-    manager("AudioManager")->AddComponent<AudioManager>();
-    manager("MusicTransitionManager")->AddComponent<MusicTransitionManager>();
-    manager("MetronomeManager")->AddComponent<MetronomeManager>();
+    Refs refs;
+    refs.audio = manager("AudioManager")->AddComponent<AudioManager>();
+    refs.music = manager("MusicTransitionManager")->AddComponent<MusicTransitionManager>();
+    refs.metronome = manager("MetronomeManager")->AddComponent<MetronomeManager>();
     manager("VibrationManager")->AddComponent<VibrationManager>();
     auto* pauseMenu = manager("PauseMenuManager")->AddComponent<PauseMenuManager>();
     manager("CloudSaveManager")->AddComponent<CloudSaveManager>();
-    manager("AnimalManager")->AddComponent<AnimalManager>();
+    refs.animals = manager("AnimalManager")->AddComponent<AnimalManager>();
     auto* hatching = manager("EggHatchingManager")->AddComponent<EggHatchingManager>();
+    refs.hatching = hatching;
     manager("RemoteConfigManager")->AddComponent<RemoteConfigManager>();
-    manager("RatingUIManager")->AddComponent<RatingUIManager>();
+    refs.rating = manager("RatingUIManager")->AddComponent<RatingUIManager>();
     manager("InterstitialAdManager")->AddComponent<InterstitialAdManager>();
     auto* session = manager("GameSessionManager")->AddComponent<GameSessionManager>();
+    refs.pauseMenu = pauseMenu;
+    refs.session = session;
 
     // Shell pieces strewn where the egg broke.
     hatching->eggScatterPrefab = engine::Prefab("EggScatter", [](Scene& s, Transform* parent) {
@@ -305,6 +311,7 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     auto* light = sun->AddComponent<engine::Light>();
     light->shadows = engine::LightShadows::Hard;
     sun->AddComponent<ShadowSettings>()->light1 = light;
+    refs.sun = light;
 
     // ---- Ground: soft grass patches on one texture, and distance haze into each camera's sky ----
     auto groundMesh = engine::Primitives::Plane(4000, 4000, 1);
@@ -351,6 +358,9 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     collision->playerBasePos = basePos;
     plane->eggAnimator = eggAnimator;
     steer->eggModel = eggBody;
+    refs.rig = rig;
+    refs.egg = egg;
+    refs.eggBody = eggBody;
 
     // ---- Cameras ----
     GameObject* mainCamera = scene.CreateGameObject("MainCamera");
@@ -381,10 +391,12 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     menuCamera->clearFlags = engine::CameraClearFlags::SolidColor;
     menuCamera->backgroundColor = Color(0.98f, 0.86f, 0.62f, 1.0f);
     menuCameraObject->AddComponent<CircularCameraMovement>()->target = focus;
+    refs.menuRoot = menuRoot;
+    refs.menuCamera = menuCamera;
 
     // The 3D menu: a podium with the best score written twice around it.
-    Model(scene, menuRoot->transform(), "Podium", engine::Primitives::Cylinder(2.2f, 0.5f, 20), Color(0.95f, 0.55f, 0.3f),
-          Vector3(-4, 0.25f, kMenuAnchorZ * 0.5f));
+    refs.podium = Model(scene, menuRoot->transform(), "Podium", engine::Primitives::Cylinder(2.2f, 0.5f, 20),
+                        Color(0.95f, 0.55f, 0.3f), Vector3(-4, 0.25f, kMenuAnchorZ * 0.5f));
     auto bestText = [&](const char* name, const Vector3& p, float yaw) {
         GameObject* go = scene.CreateGameObject(name, menuRoot->transform());
         go->transform()->SetPosition(p);
@@ -409,6 +421,7 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     canvasObject->AddComponent<engine::CanvasScaler>();
     canvasObject->AddComponent<InterfacePointerFeed>();
     Transform* ui = canvasObject->transform();
+    refs.canvas = ui;
 
     // The menu camera's picture over the whole screen; "_Progress" reveals or hides it.
     engine::RectTransform* display = engine::RectTransform::Create(scene, "MenuCameraDisplay", ui);
@@ -425,8 +438,11 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     gate->secondCamera = menuCamera;
     gate->display = rawImage;
 
+    // The captions that follow the chosen language, in the order they get their translation.
+    engine::Text *startCaption = nullptr, *resumeCaption = nullptr, *nextCaption = nullptr;
+    engine::Text *againPanelsCaption = nullptr, *againCaption = nullptr;
     engine::Button* start = MakeButton(scene, ui, "StartButton", "PLAY", Vector2(0.5f, 0.0f), Vector2(0, 330),
-                                       Vector2(560, 200), Color(0.98f, 0.6f, 0.15f, 1));
+                                       Vector2(560, 200), Color(0.98f, 0.6f, 0.15f, 1), &startCaption);
     // The title hangs from the top of the screen, over the menu's sky on every screen shape, and
     // goes and comes with the start button.
     engine::RectTransform* titleHolder = engine::RectTransform::Create(scene, "TitleHolder", ui);
@@ -443,10 +459,11 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     pause->gameObject()->SetActive(false);
     engine::RectTransform* pausePanel = Panel(scene, ui, "PauseMenuPanel", Vector2(0, 0), Vector2(800, 600),
                                               Color(0.1f, 0.1f, 0.15f, 0.85f));
-    UiKit::Label(scene, pausePanel->transform(), "PausedText", "PAUSED", 110, Vector2(0.5f), Vector2(0, 140),
-                 Vector2(700, 160), Color(1, 1, 1, 1));
-    engine::Button* resume = MakeButton(scene, pausePanel->transform(), "ResumeButton", "RESUME", Vector2(0.5f),
-                                        Vector2(0, -100), Vector2(480, 170), Color(0.3f, 0.75f, 0.35f, 1));
+    engine::Text* pausedText = UiKit::Label(scene, pausePanel->transform(), "PausedText", "PAUSED", 110, Vector2(0.5f),
+                                            Vector2(0, 140), Vector2(700, 160), Color(1, 1, 1, 1));
+    engine::Button* resume =
+        MakeButton(scene, pausePanel->transform(), "ResumeButton", "RESUME", Vector2(0.5f), Vector2(0, -100),
+                   Vector2(480, 170), Color(0.3f, 0.75f, 0.35f, 1), &resumeCaption);
     pausePanel->gameObject()->SetActive(false);
     pauseMenu->settingsButton_MainMenu = settings->gameObject();
     pauseMenu->pauseButton = pause->gameObject();
@@ -522,14 +539,14 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     auto* turn = burst->gameObject()->AddComponent<RectTransformRotator>();
     turn->targetRectTransform = burst;
     turn->rotationSpeed = 25.0f;
-    UiKit::Label(scene, hatchPanel->transform(), "HatchText", "A new friend hatched!", 54, Vector2(0.5f),
-                 Vector2(80, 0), Vector2(700, 84), Color(1, 1, 1, 1));
+    engine::Text* hatchText = UiKit::Label(scene, hatchPanel->transform(), "HatchText", "A new friend hatched!", 54,
+                                           Vector2(0.5f), Vector2(80, 0), Vector2(700, 84), Color(1, 1, 1, 1));
     hatchPanel->gameObject()->SetActive(false);
 
     engine::RectTransform* bestPanel = Panel(scene, ui, "GameEndContinueSectionNewHighScore", Vector2(0, 250),
                                              Vector2(900, 520), Color(0.95f, 0.7f, 0.2f, 0.92f));
-    UiKit::Label(scene, bestPanel->transform(), "NewBestText", "NEW BEST!", 110, Vector2(0.5f), Vector2(0, 120),
-                 Vector2(860, 180), Color(1, 1, 1, 1));
+    engine::Text* newBestText = UiKit::Label(scene, bestPanel->transform(), "NewBestText", "NEW BEST!", 110,
+                                             Vector2(0.5f), Vector2(0, 120), Vector2(860, 180), Color(1, 1, 1, 1));
     engine::Text* bestScoreText = UiKit::Label(scene, bestPanel->transform(), "ScoreTextNewHighScore", "0", 150,
                                                Vector2(0.5f), Vector2(0, -90), Vector2(860, 220), Color(1, 1, 1, 1));
     bestPanel->gameObject()->SetActive(false);
@@ -559,14 +576,17 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     bestModel->AddComponent<engine::Animator>()->runtimeAnimatorController = FadeInController();
     bestModel->SetActive(false);
 
-    engine::Button* openBest = MakeButton(scene, ui, "ButtonOpenHighScorePanel", "NEXT", Vector2(0.5f, 0.0f),
-                                          Vector2(0, 330), Vector2(560, 200), Color(0.95f, 0.7f, 0.2f, 1));
+    engine::Button* openBest =
+        MakeButton(scene, ui, "ButtonOpenHighScorePanel", "NEXT", Vector2(0.5f, 0.0f), Vector2(0, 330),
+                   Vector2(560, 200), Color(0.95f, 0.7f, 0.2f, 1), &nextCaption);
     openBest->gameObject()->SetActive(false);
-    engine::Button* againPanels = MakeButton(scene, ui, "ButtonOnPlayAgainClicked", "PLAY AGAIN", Vector2(0.5f, 0.0f),
-                                             Vector2(0, 330), Vector2(620, 200), Color(0.3f, 0.75f, 0.35f, 1));
+    engine::Button* againPanels =
+        MakeButton(scene, ui, "ButtonOnPlayAgainClicked", "PLAY AGAIN", Vector2(0.5f, 0.0f), Vector2(0, 330),
+                   Vector2(620, 200), Color(0.3f, 0.75f, 0.35f, 1), &againPanelsCaption);
     againPanels->gameObject()->SetActive(false);
-    engine::Button* againPlain = MakeButton(scene, ui, "GamePlayAgainButton", "PLAY AGAIN", Vector2(0.5f, 0.0f),
-                                            Vector2(0, 330), Vector2(620, 200), Color(0.3f, 0.75f, 0.35f, 1));
+    engine::Button* againPlain =
+        MakeButton(scene, ui, "GamePlayAgainButton", "PLAY AGAIN", Vector2(0.5f, 0.0f), Vector2(0, 330),
+                   Vector2(620, 200), Color(0.3f, 0.75f, 0.35f, 1), &againCaption);
     againPlain->gameObject()->SetActive(false);
     openBest->onClick.AddPersistentListener([session] { if (session) session->OnOpenHighScorePanelClicked(); });
     againPanels->onClick.AddPersistentListener([session] { if (session) session->OnPlayAgainClicked(); });
@@ -594,7 +614,28 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     session->scoreText = scoreText->gameObject();
     session->scoreTextNewHighScore = bestScoreText->gameObject();
     session->allMenuObjects = menuRoot;
-    return Refs{gameCamera, session};
+
+    refs.mainCamera = gameCamera;
+    refs.pausePanel = pausePanel->gameObject();
+    refs.pausedText = pausedText->gameObject();
+    refs.startButton = start;
+    refs.settingsButton = settings;
+    refs.pauseButton = pause;
+    refs.resumeButton = resume;
+    refs.openBestButton = openBest;
+    refs.playAgainAfterPanelsButton = againPanels;
+    refs.playAgainButton = againPlain;
+    refs.texts = {
+        {startCaption, "Play", false, true},
+        {pausedText, "Paused", true, false},
+        {resumeCaption, "Resume", false, true},
+        {hatchText, "NewFriendHatched", true, false},
+        {newBestText, "NewBest", true, false},
+        {nextCaption, "Next", false, true},
+        {againPanelsCaption, "PlayAgain", false, true},
+        {againCaption, "PlayAgain", false, true},
+    };
+    return refs;
 }
 
 }  // namespace game

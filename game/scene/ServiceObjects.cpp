@@ -148,15 +148,14 @@ void ServiceObjects::BuildRatingPopup(Scene& scene, RatingUIManager& rating) {
     rating.thankYouText = thanks;
 }
 
-void ServiceObjects::Build(Scene& scene, Transform* managers) {
+void ServiceObjects::Build(Scene& scene, Transform* managers, RatingUIManager* rating,
+                           engine::Button* privacyOptionsButton) {
     auto manager = [&](const char* name) { return scene.CreateGameObject(name, managers); };
     manager("AnalyticsServiceManager")->AddComponent<AnalyticsServiceManager>();
     manager("GlobalExceptionHandler")->AddComponent<GlobalExceptionHandler>();
     manager("CrashReportManager")->AddComponent<CrashReportManager>();
     auto* consent = manager("AdConsentManager")->AddComponent<AdConsentManager>();
-    // The settings page's privacy-options button, when the menus stand already.
-    if (engine::GameObject* privacy = scene.FindIncludingInactive("PrivacyOptionsButton"))
-        consent->privacyButton = privacy->GetComponent<engine::Button>();
+    if (privacyOptionsButton) consent->privacyButton = privacyOptionsButton;
     manager("AdMediationInitializer")->AddComponent<AdMediationInitializer>();
     manager("AdRevenueTracker")->AddComponent<AdRevenueTracker>();
     manager("ReviewManager")->AddComponent<ReviewManager>();
@@ -166,8 +165,6 @@ void ServiceObjects::Build(Scene& scene, Transform* managers) {
     manager("LeaderboardManager")->AddComponent<LeaderboardManager>();
     manager("GameInitializer")->AddComponent<GameInitializer>();
 
-    engine::GameObject* ratingObject = scene.FindIncludingInactive("RatingUIManager");
-    RatingUIManager* rating = ratingObject ? ratingObject->GetComponent<RatingUIManager>() : nullptr;
     if (rating) BuildRatingPopup(scene, *rating);
 }
 

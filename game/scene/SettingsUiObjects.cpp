@@ -36,6 +36,7 @@
 #include "game/services/ShareManager.h"
 #include "game/services/SupportDeskManager.h"
 #include "game/ui/ControlSettingManager.h"
+#include "game/ui/GDPRUIManager.h"
 #include "game/ui/SliderHandleRotation.h"
 #include "game/ui/SliderHapticController.h"
 #include "game/ui/ToggleAnimation.h"
@@ -93,11 +94,6 @@ engine::Button* ChoiceButton(Scene& scene, Transform* page, const std::string& n
     engine::Button* button = StyledUi::MakeButton(scene, page, name, caption, position, Vector2(300, 110), kWhite, key);
     if (auto* image = button->GetComponent<engine::Image>()) image->sprite = ChoiceSprite(300, 110, 40.0f, false);
     return button;
-}
-
-engine::RectTransform* Page(Scene& scene, const char* name) {
-    GameObject* page = scene.FindIncludingInactive(name);
-    return page ? page->GetComponent<engine::RectTransform>() : nullptr;
 }
 
 // A switch face of 170 x 96: the track (a plain pill while on, with a darker rim while off), or
@@ -234,12 +230,15 @@ T* SceneComponent() {
     return engine ? engine->scene().FindObjectOfType<T>() : nullptr;
 }
 
-void BuildMoreControls(Scene& scene, Transform* more) {
+engine::Button* BuildMoreControls(Scene& scene, Transform* more) {
     // The consent manager takes this button as its privacy button when the services are built.
-    ServiceButton(scene, more, "PrivacyOptionsButton", "PrivacyOptions", "Privacy options", Vector2(0, 40),
-                  Vector2(640, 100), kBlue,
-                  [] { if (AdConsentManager::Instance) AdConsentManager::Instance->ShowPrivacyOptionsForm(); },
-                  "AdConsentManager.ShowPrivacyOptionsForm");
+    engine::Button* privacy = ServiceButton(
+        scene, more, "PrivacyOptionsButton", "PrivacyOptions", "Privacy options", Vector2(0, 40), Vector2(640, 100),
+        kBlue,
+        [] {
+            if (AdConsentManager::Instance) AdConsentManager::Instance->ShowPrivacyOptionsForm();
+        },
+        "AdConsentManager.ShowPrivacyOptionsForm");
     ServiceButton(scene, more, "FAQButton", "FAQ", "FAQ", Vector2(-165, -85), Vector2(310, 100), kBlue,
                   [] { if (auto* desk = SceneComponent<SupportDeskManager>()) desk->ShowFAQs(); }, "SupportDeskManager.ShowFAQs");
     ServiceButton(scene, more, "ContactUsButton", "ContactUs", "Contact us", Vector2(165, -85), Vector2(310, 100), kBlue,
@@ -259,6 +258,7 @@ void BuildMoreControls(Scene& scene, Transform* more) {
             if (auto* fps = SceneComponent<FPSCounter>()) fps->ToggleFpsDislpay();
         },
         "FPSCounter.ToggleFpsDislpay");
+    return privacy;
 }
 
 // A button that raises a test exception for the crash reports, in the popup's corner; only testing
@@ -277,20 +277,21 @@ void BuildCrashTest(Scene& scene, Transform* popup) {
 
 }  // namespace
 
-Transform* SettingsUiObjects::Build(Scene& scene, Transform* managers) {
-    engine::RectTransform* game = Page(scene, "SettingsPage_Game");
-    engine::RectTransform* audio = Page(scene, "SettingsPage_Audio");
-    engine::RectTransform* more = Page(scene, "SettingsPage_More");
+SettingsUiObjects::Refs SettingsUiObjects::Build(Scene& scene, Transform* managers, const RunScene::Refs& run,
+                                                 const MenuUiObjects::Refs& menus) {
+    Refs refs;
+    engine::RectTransform* game = menus.gamePage;
+    engine::RectTransform* audio = menus.audioPage;
+    engine::RectTransform* more = menus.morePage;
 
     // The panel starts with the scene, after its own shadow switch, whether or not the popup is open.
     GameObject* host = scene.CreateGameObject("ControlSettingManager", managers);
     auto* shadows = host->AddComponent<ShadowSettings>();
-    if (GameObject* sun = scene.FindIncludingInactive("Sun")) shadows->light1 = sun->GetComponent<engine::Light>();
+    shadows->light1 = run.sun;
     auto* panel = host->AddComponent<ControlSettingManager>();
     panel->controlActiveSprite = ChoiceSprite(300, 110, 40.0f, true);
     panel->controlInactiveSprite = ChoiceSprite(300, 110, 40.0f, false);
 
-    Transform* languageMenu = nullptr;
     if (game) {
         Transform* g = game->transform();
         StyledUi::Label(scene, g, "ControlsLabel", "Controls", 56, Vector2(0, 400), Vector2(800, 70), kBrown,
@@ -303,7 +304,8 @@ Transform* SettingsUiObjects::Build(Scene& scene, Transform* managers) {
         panel->highQualityButton = ChoiceButton(scene, g, "QualityHighButton", "High", Vector2(170, 110), "QualityHigh");
         // Between the quality buttons and the switches, clear of both: its caption on top, the
         // drop-down below it (the localisation builds both inside).
-        languageMenu = UiKit::Element(scene, g, "LanguageMenu", Vector2(0.5f), Vector2(0, -40), Vector2(860, 230))->transform();
+        refs.languageMenuParent =
+            UiKit::Element(scene, g, "LanguageMenu", Vector2(0.5f), Vector2(0, -40), Vector2(860, 230))->transform();
         // Authored on, as the defaults of a player who has accepted the terms: a start with those
         // settings then runs no handler.
         panel->vibrationToggle = Switch(scene, g, "VibrationToggle", "Vibration", "Vibration", -255);
@@ -312,25 +314,27 @@ Transform* SettingsUiObjects::Build(Scene& scene, Transform* managers) {
         panel->GDPRConsentToggle->SetIsOnWithoutNotify(true);
         // The panel read the saved terms flag when the game started, before a first-time player
         // accepted them; the switch shows the acceptance from then on.
-        if (GameObject* accept = scene.FindIncludingInactive("AcceptButton"))
-            if (auto* acceptButton = accept->GetComponent<engine::Button>()) {
-                engine::Ref<engine::Toggle> terms = panel->GDPRConsentToggle;
-                acceptButton->onClick.AddPersistentListener([terms] { if (terms) terms->SetIsOnWithoutNotify(true); },
-                                                            "TermsAcceptedToggle.SetIsOnWithoutNotify(true)");
-            }
+        if (engine::Button* acceptButton = menus.terms ? menus.terms->acceptButton.get() : nullptr) {
+            engine::Ref<engine::Toggle> terms = panel->GDPRConsentToggle;
+            acceptButton->onClick.AddPersistentListener(
+                [terms] {
+                    if (terms) terms->SetIsOnWithoutNotify(true);
+                },
+                "TermsAcceptedToggle.SetIsOnWithoutNotify(true)");
+        }
     }
     if (audio) {
         panel->musicVolumeSlider = Volume(scene, audio->transform(), "MusicVolumeSlider", "Music", "Music", 190);
         panel->soundVolumeSlider = Volume(scene, audio->transform(), "SoundVolumeSlider", "Sound", "Sound", -90);
     }
-    if (more) BuildMoreControls(scene, more->transform());
-    if (GameObject* popup = scene.FindIncludingInactive("SettingsPopup")) BuildCrashTest(scene, popup->transform());
+    if (more) refs.privacyOptionsButton = BuildMoreControls(scene, more->transform());
+    if (menus.settingsPopup) BuildCrashTest(scene, menus.settingsPopup->transform());
 
     // Presses on these areas are the interface's, not the steering's.
-    for (const char* name : {"PauseButton", "PauseMenuPanel", "SettingsPopup"})
-        if (GameObject* area = scene.FindIncludingInactive(name); area && !area->GetComponent<UICameraBlocker>())
-            area->AddComponent<UICameraBlocker>();
-    return languageMenu;
+    GameObject* pauseButton = run.pauseButton ? run.pauseButton->gameObject() : nullptr;
+    for (GameObject* area : {pauseButton, run.pausePanel, menus.settingsPopup})
+        if (area && !area->GetComponent<UICameraBlocker>()) area->AddComponent<UICameraBlocker>();
+    return refs;
 }
 
 }  // namespace game

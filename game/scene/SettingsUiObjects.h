@@ -1,9 +1,13 @@
 #pragma once
 #include "engine/core/Scene.h"
+#include "game/scene/MenuUiObjects.h"
+#include "game/scene/RunScene.h"
+
+namespace engine {
+class Button;
+}
 
 namespace game {
-
-class ControlSettingManager;
 
 // The controls of the settings popup's three pages: steering, quality, vibration and the accepted
 // terms on the game page with a place for the language menu, the two volume sliders on the audio
@@ -13,7 +17,12 @@ class ControlSettingManager;
 // built and before the localisation, which puts its language menu where this returns.
 class SettingsUiObjects {
 public:
-    static engine::Transform* Build(engine::Scene& scene, engine::Transform* managers);
+    struct Refs {
+        engine::Transform* languageMenuParent = nullptr;
+        engine::Button* privacyOptionsButton = nullptr;
+    };
+    static Refs Build(engine::Scene& scene, engine::Transform* managers, const RunScene::Refs& run,
+                      const MenuUiObjects::Refs& menus);
 };
 
 }  // namespace game

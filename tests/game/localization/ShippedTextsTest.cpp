@@ -67,6 +67,8 @@ protected:
             game::LocalizationSceneOptions options;
             options.canvas = canvasObject->transform();
             options.languageMenuParent = settings->transform();
+            options.startButton = start->transform();
+            options.texts = {{startLabel, "Play", false, true}};
             refs = game::BuildLocalization(s, options);
             settings->SetActive(false);
         });

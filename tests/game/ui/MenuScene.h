@@ -160,7 +160,8 @@ private:
         engine::Button* pause = Button(s, ui, "PauseButton");
         pause->gameObject()->SetActive(false);
         engine::RectTransform* panel = engine::RectTransform::Create(s, "PauseMenuPanel", ui);
-        engine::RectTransform::Create(s, "PausedText", panel->transform())->gameObject()->AddComponent<engine::Text>();
+        engine::RectTransform* paused = engine::RectTransform::Create(s, "PausedText", panel->transform());
+        paused->gameObject()->AddComponent<engine::Text>();
         engine::Button* resume = Button(s, panel->transform(), "ResumeButton");
         panel->gameObject()->SetActive(false);
         pauseMenu->settingsButton_MainMenu = settings->gameObject();
@@ -172,7 +173,16 @@ private:
         resume->onClick.AddPersistentListener([pm] { if (pm) pm->OnResumeButtonClicked_Gameplay(); });
         session->gameStartButton = start->gameObject();
 
-        refs = game::MenuUiObjects::Build(s, managers->transform());
-        refs.splash = game::MenuUiObjects::BuildOpening(s, managers->transform());
+        game::RunScene::Refs run;
+        run.pauseMenu = pauseMenu;
+        run.canvas = ui;
+        run.pausePanel = panel->gameObject();
+        run.pausedText = paused->gameObject();
+        run.startButton = start;
+        run.settingsButton = settings;
+        run.pauseButton = pause;
+        run.resumeButton = resume;
+        refs = game::MenuUiObjects::Build(s, managers->transform(), run);
+        refs.splash = game::MenuUiObjects::BuildOpening(s, managers->transform(), run);
     }
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -21,6 +23,7 @@
 #include "game/localization/LocalizationManager.h"
 #include "game/presentation/UIAudioManager.h"
 #include "game/ui/ButtonHapticController.h"
+#include "game/localization/LocalizedText.h"
 #include "game/ui/ButtonPressAnimation.h"
 #include "game/ui/DropdownHapticController.h"
 #include "game/ui/ToggleAnimation.h"
@@ -66,6 +69,52 @@ TEST(ButtonFeedbackTest, EveryButtonClicksAndTicks) {
         ++buttons;
     }
     EXPECT_GT(buttons, 40);
+}
+
+// The run's own buttons keep the sounds they were given: back for resume, the extra sound for the
+// way to the new best, the click for the others.
+TEST(ButtonFeedbackTest, TheRunsButtonsMakeTheirOwnSounds) {
+    RunTestScene s;
+    const std::pair<const char*, UISoundType> sounds[] = {
+        {"StartButton", UISoundType::ButtonClick},
+        {"SettingsButton_MainMenu", UISoundType::ButtonClick},
+        {"PauseButton", UISoundType::ButtonClick},
+        {"ResumeButton", UISoundType::Back},
+        {"ButtonOpenHighScorePanel", UISoundType::ButtonExtra},
+        {"ButtonOnPlayAgainClicked", UISoundType::ButtonClick},
+        {"GamePlayAgainButton", UISoundType::ButtonClick},
+    };
+    for (const auto& [name, sound] : sounds) {
+        engine::GameObject* go = s.Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        auto* click = go->GetComponent<UIButtonSound>();
+        ASSERT_NE(click, nullptr) << name;
+        EXPECT_EQ(click->soundType, sound) << name;
+    }
+}
+
+// The run's captions and headings follow the chosen language, each with its own key.
+TEST(SceneTextsTest, TheRunsTextsCarryTheirKeys) {
+    RunTestScene s;
+    const std::tuple<const char*, const char*, const char*> texts[] = {
+        {"StartButton", "ButtonTopPart/Label", "Play"},
+        {"PauseMenuPanel", "PausedText", "Paused"},
+        {"ResumeButton", "ButtonTopPart/Label", "Resume"},
+        {"GameEndContinueSectionNewHatch", "HatchText", "NewFriendHatched"},
+        {"GameEndContinueSectionNewHighScore", "NewBestText", "NewBest"},
+        {"ButtonOpenHighScorePanel", "ButtonTopPart/Label", "Next"},
+        {"ButtonOnPlayAgainClicked", "ButtonTopPart/Label", "PlayAgain"},
+        {"GamePlayAgainButton", "ButtonTopPart/Label", "PlayAgain"},
+    };
+    for (const auto& [object, child, key] : texts) {
+        engine::GameObject* go = s.Find(object);
+        ASSERT_NE(go, nullptr) << object;
+        engine::Transform* text = go->transform()->Find(child);
+        ASSERT_NE(text, nullptr) << object << "/" << child;
+        auto* localized = text->gameObject()->GetComponent<LocalizedText>();
+        ASSERT_NE(localized, nullptr) << object << "/" << child;
+        EXPECT_EQ(localized->localizationKey, key) << object << "/" << child;
+    }
 }
 
 // Tapped as a player taps them, buttons of the run, the menus and the localisation each play the
