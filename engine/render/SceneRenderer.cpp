@@ -270,6 +270,24 @@ void SceneRenderer::RenderNow(Camera& camera) {
     if (v.culled) Graphics::backend().DrawView(v.setup, light, ViewItems{v.opaque, v.transparent, v.casters});
 }
 
+// A view that only clears, when the next view drawn on the same target clears colour and depth
+// over all of its rectangle again: nothing of it can be seen. Software GL pays for such a clear
+// with a whole pass over the target when a shadow pass comes in between.
+bool SceneRenderer::ClearedAgain(std::size_t index) const {
+    const View& v = views_[index];
+    if (!v.opaque.empty() || !v.transparent.empty()) return false;
+    for (std::size_t j = index + 1; j < cameras_.size(); ++j) {
+        const View& next = views_[j];
+        if (!next.culled) continue;
+        if (next.setup.target != v.setup.target) return false;
+        const PixelRect& a = v.setup.viewport;
+        const PixelRect& b = next.setup.viewport;
+        return next.setup.clearColor && next.setup.clearDepth && b.x <= a.x && b.y <= a.y &&
+               b.x + b.width >= a.x + a.width && b.y + b.height >= a.y + a.height;
+    }
+    return false;
+}
+
 void SceneRenderer::RenderFrame(int screenWidth, int screenHeight) {
     ++frame_;
     RenderBackend& backend = Graphics::backend();
@@ -326,6 +344,7 @@ void SceneRenderer::RenderFrame(int screenWidth, int screenHeight) {
     for (std::size_t i = 0; i < cameras_.size(); ++i) {
         View& v = views_[i];
         if (v.culled) {
+            if (ClearedAgain(i)) continue;
             backend.DrawView(v.setup, light, ViewItems{v.opaque, v.transparent, v.casters});
         } else if (v.camera->targetTexture) {
             MarkSeen(*v.camera);  // not drawn, but what it would see still counts as seen

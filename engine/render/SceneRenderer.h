@@ -78,6 +78,7 @@ private:
     void GatherCandidates();
     void Cull(View& v, const LightSetup& light, bool trackVisibility);
     void MarkSeen(const Camera& camera);
+    bool ClearedAgain(std::size_t index) const;
     static void NoteSampled(const std::vector<DrawItem>& items, std::vector<const Texture*>& sampled);
     void RaiseVisibilityChanges();
 

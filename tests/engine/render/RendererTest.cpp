@@ -236,6 +236,7 @@ TEST_F(RenderSceneTest, CastersOutOfViewStayOnlyWhenTheirShadowReachesTheView) {
 TEST_F(RenderSceneTest, TextureCamerasDrawFirstAndOnlyWhileTheirPictureIsSampled) {
     Camera* late = MakeCamera({0, 0, -10}, {0, 0, 0});
     late->depth = 5;
+    late->clearFlags = CameraClearFlags::Depth;  // keeps what the earlier camera drew
     Camera* early = MakeCamera({0, 0, -10}, {0, 0, 0});
     early->depth = -1;
     early->cullingMask = 1 << 0;
@@ -282,6 +283,40 @@ TEST_F(RenderSceneTest, TextureCamerasDrawFirstAndOnlyWhileTheirPictureIsSampled
     EXPECT_EQ(probe->visible, 1);
     EXPECT_EQ(probe->invisible, 0);
     (void)screen;
+}
+
+
+// A camera that draws nothing, followed on the same target by one that clears colour and depth
+// over all of its rectangle again, leaves no trace: it is not drawn at all.
+TEST_F(RenderSceneTest, AViewThatOnlyClearsIsSkippedWhenTheNextClearsItAgain) {
+    Camera* back = MakeCamera({0, 0, -10}, {0, 0, 0});
+    back->depth = -1;
+    back->cullingMask = 1 << 4;  // nothing on that layer
+    Camera* front = MakeCamera({0, 0, -10}, {0, 0, 0});
+    front->depth = 1;
+    front->cullingMask = 1 << 0;
+    MakeBox({0, 0, 0}, std::make_shared<Material>(Shader::Lit()), "Box");
+    const struct {
+        const char* setup;
+        CameraClearFlags frontClears;
+        Rect frontRect;
+        std::size_t views;
+    } cases[] = {
+        {"cleared again over the whole screen", CameraClearFlags::SolidColor, Rect(0, 0, 1, 1), 1},
+        {"the next keeps its colour", CameraClearFlags::Depth, Rect(0, 0, 1, 1), 2},
+        {"the next covers only half", CameraClearFlags::SolidColor, Rect(0, 0, 0.5f, 1), 2},
+    };
+    for (const auto& c : cases) {
+        front->clearFlags = c.frontClears;
+        front->rect = c.frontRect;
+        engine.Step(1.0 / 60);
+        EXPECT_EQ(backend->lastViews().size(), c.views) << c.setup;
+    }
+    back->cullingMask = 1 << 0;  // now it draws the box itself
+    front->clearFlags = CameraClearFlags::SolidColor;
+    front->rect = Rect(0, 0, 1, 1);
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(backend->lastViews().size(), 2u) << "a view that draws something is never skipped";
 }
 
 }  // namespace
