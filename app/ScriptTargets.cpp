@@ -4,7 +4,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ui/ClickableMesh.h"
+#include "game/presentation/ClickableMesh.h"
 
 namespace app {
 

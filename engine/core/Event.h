@@ -31,7 +31,8 @@ public:
     }
     void Clear() { list_->Clear(); }
     std::size_t Count() const { return list_->handlers.size(); }
-    void Raise(Args... args) const;
+    // False when no handler was subscribed: an owner that tells nobody may want to say so.
+    bool Raise(Args... args) const;
 
 private:
     struct Entry {
@@ -65,13 +66,14 @@ private:
 };
 
 template <class... Args>
-void Event<Args...>::Raise(Args... args) const {
-    if (list_->handlers.empty()) return;
+bool Event<Args...>::Raise(Args... args) const {
+    if (list_->handlers.empty()) return false;
     const auto snapshot = list_->handlers;
     for (const auto& h : snapshot) {
         if (h->removed) continue;
         Guarded([&] { h->fn(args...); });
     }
+    return true;
 }
 
 }  // namespace engine

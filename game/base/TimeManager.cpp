@@ -3,7 +3,6 @@
 #include "engine/core/Singleton.h"
 #include "engine/core/Time.h"
 #include "game/base/CustomLogger.h"
-#include "game/presentation/AudioManager.h"
 
 namespace game {
 
@@ -22,15 +21,13 @@ void TimeManager::SetPaused(bool paused, const std::string& caller) {
 void TimeManager::PauseGame() {
     engine::Time::SetTimeScale(0.0f);
     isPaused = true;
-    if (AudioManager::Instance) AudioManager::Instance->SetSFXPaused(true);
-    else CustomLogger::Log("TimeManager", "AudioManager not found; sound effects not muted.");
+    if (!OnPausedChanged.Raise(true)) CustomLogger::Log("TimeManager", "AudioManager not found; sound effects not muted.");
 }
 
 void TimeManager::ResumeGame() {
     engine::Time::SetTimeScale(originalTimeScale);
     isPaused = false;
-    if (AudioManager::Instance) AudioManager::Instance->SetSFXPaused(false);
-    else CustomLogger::Log("TimeManager", "AudioManager not found; sound effects not unmuted.");
+    if (!OnPausedChanged.Raise(false)) CustomLogger::Log("TimeManager", "AudioManager not found; sound effects not unmuted.");
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 namespace game {
 
@@ -9,6 +10,8 @@ namespace game {
 class TimeManager : public engine::Component {
 public:
     static inline engine::Ref<TimeManager> Instance;
+    // Raised with true as the game pauses and false as it resumes; the sound effects follow it.
+    static inline engine::Event<bool> OnPausedChanged;
 
     void Awake() override;
 

@@ -4,12 +4,16 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Singleton.h"
+#include "game/base/TimeManager.h"
 #include "game/progression/SaveManager.h"
 
 namespace game {
 
 void AudioManager::Awake() {
     if (!engine::ClaimSingleton(Instance, this)) return;
+    pauses = TimeManager::OnPausedChanged.Subscribe([self = engine::Ref<AudioManager>(this)](bool paused) {
+        if (self) self->SetSFXPaused(paused);
+    });
     if (!audioMixer && engine::AudioSystem::Current()) audioMixer = engine::AudioSystem::Current()->MixerAsset();
 }
 

@@ -41,6 +41,7 @@ private:
     void ApplySoundVolume();
 
     float soundVolume_ = 0.0f;
+    engine::Subscription pauses;
 };
 
 }  // namespace game

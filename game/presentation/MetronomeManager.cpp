@@ -5,7 +5,7 @@
 #include "engine/audio/AudioSettings.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Singleton.h"
-#include "game/run/GameDifficultyManager.h"
+#include "game/presentation/TempoSource.h"
 
 namespace game {
 
@@ -20,9 +20,9 @@ void MetronomeManager::Start() {
 }
 
 void MetronomeManager::Update() {
-    GameDifficultyManager* difficulty = GameDifficultyManager::Instance.get();
+    TempoSource* difficulty = TempoSource::Instance.get();
     if (!difficulty) return;
-    const float m = difficulty->planeSpeedMultiplier;
+    const float m = difficulty->PlaneSpeedMultiplier();
     bpm = baseBPM + (maxBPM - baseBPM) * std::clamp(m - 1.0f, 0.0f, 1.0f);
     // The beat already due keeps its time; the new interval counts from the next one.
     beatInterval = 60.0 / static_cast<double>(bpm);

@@ -14,17 +14,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WorldText.h"
 #include "game/base/CustomLogger.h"
-#include "game/run/GameSessionManager.h"
 #include "game/progression/CloudSaveManager.h"
+#include "game/presentation/ClickableMesh.h"
 #include "game/progression/DuplicateAndOffset.h"
-#include "game/progression/EggHatchingManager.h"
 #include "game/progression/SaveManager.h"
 #include "game/services/GameTelemetryController.h"
-#include "game/ui/AnimalMenuManager.h"
-#include "game/ui/ClickableMesh.h"
-#include "game/ui/PauseMenuManager.h"
-#include "game/base/TimeManager.h"
-#include "game/ui/ZoomedInAnimalMenuManager.h"
 
 namespace game {
 
@@ -86,23 +80,14 @@ void AnimalManager::Start() {
         // The list entry opens the close-up and makes way for it.
         if (animal.animalMenuButton)
             animal.animalMenuButton->onClick.AddListener([self, i] {
-                if (!self || i >= self->animals.size()) return;
-                if (ZoomedInAnimalMenuManager::Instance) ZoomedInAnimalMenuManager::Instance->ShowAnimal(self->animals[i]);
-                if (AnimalMenuManager::Instance) AnimalMenuManager::Instance->CloseMenuInstant();
+                if (self && i < self->animals.size()) OnAnimalPickedInList.Raise(self->animals[i]);
             });
         // A tap on the animal in the menu scene opens the close-up over the paused menu.
         if (auto* clickable = animal.referenceToMenuSceneObject
                                   ? animal.referenceToMenuSceneObject->GetComponent<ClickableMesh>()
                                   : nullptr)
             clickable->onClick.AddListener([self, i] {
-                ZoomedInAnimalMenuManager* closeUp = ZoomedInAnimalMenuManager::Instance.get();
-                if (!self || i >= self->animals.size() || !closeUp) return;
-                if (closeUp->zoomedInPanel && closeUp->zoomedInPanel->activeSelf()) return;
-                if (GameSessionManager::Instance) GameSessionManager::Instance->DisableGameStartButton();
-                if (PauseMenuManager::Instance) PauseMenuManager::Instance->DisableSettingsButtonMenu();
-                if (TimeManager::Instance) TimeManager::Instance->PauseGame();
-                closeUp->openedFromMainUI = false;
-                closeUp->ShowAnimal(self->animals[i]);
+                if (self && i < self->animals.size()) OnAnimalModelTapped.Raise(self->animals[i]);
             });
         // The list entry shows the yolk it takes.
         if (engine::Component* entry = animal.animalMenuUIComponent.get()) {
@@ -212,10 +197,7 @@ void AnimalManager::HatchAnimal(AnimalData& animal) {
     } else {
         CustomLogger::Log(kCaller, "SaveManager not found; the hatch is not saved.");
     }
-    if (EggHatchingManager::Instance) {
-        EggHatchingManager::Instance->SetAnimalData(animal);
-        EggHatchingManager::Instance->SetShouldHatch(true);
-    }
+    OnAnimalHatched.Raise(animal);
     if (save) save->UpdateAnimalData(animals);
 
     const std::string eventName = "hatch_" + Lower(animal.animalID);

@@ -15,6 +15,12 @@ class AnimalManager : public engine::Component {
 public:
     static inline engine::Ref<AnimalManager> Instance;
     static constexpr const char* AllAnimalsHatchedLoggedKey = "all_animals_hatched_logged";
+    // The player picked an animal: from the collection's list, or by a tap on its model in the
+    // menu scene. Static, so that the close-up may subscribe before this wakes.
+    static inline engine::Event<const AnimalData&> OnAnimalPickedInList;
+    static inline engine::Event<const AnimalData&> OnAnimalModelTapped;
+    // An animal hatched and is recorded; the hatch sequence takes it up.
+    static inline engine::Event<const AnimalData&> OnAnimalHatched;
 
     std::vector<AnimalData> animals;  // authored order: the save's and the cloud's numbering
     std::vector<engine::Ref<engine::GameObject>> spawnPoints;  // places for hatched models; reordered in place by each shuffle

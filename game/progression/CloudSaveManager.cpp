@@ -18,7 +18,6 @@
 #include "game/progression/AnimalManager.h"
 #include "game/progression/SaveManager.h"
 #include "game/progression/UserIdGenerator.h"
-#include "game/ui/HighscoreDisplayMenu.h"
 
 namespace game {
 
@@ -313,8 +312,8 @@ bool CloudSaveManager::RestoreProgressFromCloud(const std::optional<UserData>& c
     if (cloudBest > local.highestScoreEver) {
         local.highestScoreEver = cloudBest;
         CustomLogger::Log(kCaller, "High score updated from cloud: " + engine::NumberFormat::General(cloudBest));
-        if (HighscoreDisplayMenu::Instance) HighscoreDisplayMenu::Instance->CheckAndUpdateHighscore(cloudBest);
-        else CustomLogger::Log(kCaller, "HighscoreDisplayMenu not found; the menu keeps its best score.");
+        if (!SaveManager::OnBestScoreChanged.Raise(cloudBest))
+            CustomLogger::Log(kCaller, "HighscoreDisplayMenu not found; the menu keeps its best score.");
         changed = true;
     } else if (cloudBest < local.highestScoreEver && local.highestScoreEver > 0.0f) {
         CustomLogger::Log(kCaller, "Local highscore is better. Pushing local data to cloud.");

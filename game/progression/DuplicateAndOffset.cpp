@@ -8,8 +8,8 @@
 #include "game/base/CustomLogger.h"
 #include "game/playfield/AttachAutoDeactivateToChildren.h"
 #include "game/progression/AnimalManager.h"
-#include "game/ui/ClickableMesh.h"
-#include "game/ui/LogClickableMeshEvent.h"
+#include "game/presentation/ClickableMesh.h"
+#include "game/presentation/LogClickableMeshEvent.h"
 
 namespace game {
 

@@ -18,7 +18,6 @@
 #include "game/progression/CloudSaveManager.h"
 #include "game/services/GameTelemetryController.h"
 #include "game/base/TimeManager.h"
-#include "game/ui/HighscoreDisplayMenu.h"
 
 namespace game {
 
@@ -153,8 +152,8 @@ bool SaveManager::AddHighscore(float score) {
     if (isNewBest) {
         currentSaveData.highestScoreEver = score;
         SaveGame();
-        if (HighscoreDisplayMenu::Instance) HighscoreDisplayMenu::Instance->CheckAndUpdateHighscore(score);
-        else CustomLogger::Log(kCaller, "HighscoreDisplayMenu not found; the menu keeps its best score.");
+        if (!OnBestScoreChanged.Raise(score))
+            CustomLogger::Log(kCaller, "HighscoreDisplayMenu not found; the menu keeps its best score.");
         if (GameTelemetryController::Instance)
             GameTelemetryController::Instance->LogEvent("new_highscore",
                                                         {AnalyticsParameter("score", static_cast<double>(score))});

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "game/progression/SaveData.h"
 
 namespace game {
@@ -13,6 +14,9 @@ struct AnimalData;
 class SaveManager : public engine::Component {
 public:
     static inline engine::Ref<SaveManager> Instance;
+    // Raised with the new best whenever the best score ever rises: a run's new best, or one the
+    // cloud brought back. Static, so that a view may subscribe before this wakes.
+    static inline engine::Event<float> OnBestScoreChanged;
     static constexpr const char* RatingPromptSeenKeyPrefix = "rating_prompt_seen_";
 
     // Never empty: a fresh record until the file is read, and whenever it cannot be.

@@ -7,7 +7,9 @@
 
 namespace game {
 
-void GameDifficultyManager::Awake() { engine::ClaimSingleton(Instance, this); }
+void GameDifficultyManager::Awake() {
+    if (engine::ClaimSingleton(Instance, this)) TempoSource::Instance = this;
+}
 
 void GameDifficultyManager::RecomputeCaps() {
     const float level = static_cast<float>(currentLevel);

@@ -1,11 +1,12 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "game/presentation/TempoSource.h"
 
 namespace game {
 
 // Two difficulty factors (plane speed, obstacle density) that creep towards caps growing with a
 // level that rises at a fixed interval of run time.
-class GameDifficultyManager : public engine::Component {
+class GameDifficultyManager : public engine::Component, public TempoSource {
 public:
     static inline engine::Ref<GameDifficultyManager> Instance;
 
@@ -15,6 +16,7 @@ public:
     float levelIncreaseInterval = 120.0f;
     bool staticPlaneSpeed = true;
     float planeSpeedMultiplier = 1.0f;
+    float PlaneSpeedMultiplier() const override { return planeSpeedMultiplier; }
     float planeSpeedIncreaseRate = 0.1f;
     float planeSpeedLifetimeMaxMultiplier = 2.0f;
     float planeSpeedMaxMultiplier = 1.0f;

@@ -32,11 +32,11 @@
 #include "game/presentation/MusicTransitionManager.h"
 #include "game/progression/AnimalManager.h"
 #include "game/progression/CloudSaveManager.h"
-#include "game/progression/EggHatchingManager.h"
+#include "game/presentation/EggHatchingManager.h"
 #include "game/progression/SaveManager.h"
 #include "game/services/GameTelemetryController.h"
 #include "game/services/InterstitialAdManager.h"
-#include "game/services/RatingUIManager.h"
+#include "game/ui/RatingUIManager.h"
 #include "game/services/RemoteConfigManager.h"
 #include "game/ui/PauseMenuManager.h"
 #include "game/ui/ScoreTextAnimator.h"
@@ -101,7 +101,9 @@ std::span<const engine::Invokable> GameSessionManager::Invokables() const {
     return list;
 }
 
-void GameSessionManager::Awake() { engine::ClaimSingleton(Instance, this); }
+void GameSessionManager::Awake() {
+    if (engine::ClaimSingleton(Instance, this)) RunControls::Instance = this;
+}
 
 void GameSessionManager::Start() {
     timeSurvived = 0.0f;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/ui/RunControls.h"
 
 namespace engine {
 class Animator;
@@ -24,7 +25,7 @@ class SmoothSwipeRotation;
 
 // The conductor of a run: its state (score, time survived, running) and the timed steps from the
 // start button to the end screen and back to the menu, carried by delayed calls by name.
-class GameSessionManager : public engine::Component {
+class GameSessionManager : public engine::Component, public RunControls {
 public:
     static inline engine::Ref<GameSessionManager> Instance;
 
@@ -75,7 +76,7 @@ public:
     int GetCurrentScore() const { return currentScore; }
     bool GetIsRunning() const { return isRunning; }
     void SetIsRunning(bool value) { isRunning = value; }
-    float GetTimeSurvived() const { return timeSurvived; }
+    float GetTimeSurvived() const override { return timeSurvived; }
 
     // Steps reached by name.
     void RestorePlayerPerformanceCollider();
@@ -94,8 +95,8 @@ public:
     void OnPlayerDie();
     void OnOpenHighScorePanelClicked();
     void OnPlayAgainClicked();
-    void EnableGameStartButton();
-    void DisableGameStartButton();
+    void EnableGameStartButton() override;
+    void DisableGameStartButton() override;
     void UpdateShadowProb(float amount);
 
 private:

@@ -9,7 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/base/CustomLogger.h"
 #include "game/run/GameSessionManager.h"
-#include "game/progression/EggHatchingManager.h"
+#include "game/presentation/EggHatchingManager.h"
 #include "game/services/GameTelemetryController.h"
 
 namespace game {

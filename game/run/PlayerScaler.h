@@ -1,10 +1,11 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "game/ui/EggSizeSource.h"
 
 namespace game {
 
 // The egg's size: a slow steady growth up to maxSize, and smooth grow or shrink steps on request.
-class PlayerScaler : public engine::Component {
+class PlayerScaler : public engine::Component, public EggSizeSource {
 public:
     float originalSize = 1.0f;
     float maxSize = 3.0f;
@@ -21,7 +22,9 @@ public:
     void ResumeAutoGrowth() { autoGrowthPaused = false; }
     void ResetToOriginalScale();
 
-    float CurrentSize() const;
+    float CurrentSize() const override;
+    float OriginalSize() const override { return originalSize; }
+    float MaxSize() const override { return maxSize; }
 
 private:
     void StartStep(float target);

@@ -16,7 +16,9 @@ namespace {
 constexpr const char* kCaller = "SmoothSwipeRotation";
 }
 
-void SmoothSwipeRotation::Awake() { engine::ClaimSingletonIfEmpty(Instance, this); }
+void SmoothSwipeRotation::Awake() {
+    if (engine::ClaimSingletonIfEmpty(Instance, this)) SteeringControls::Instance = this;
+}
 
 void SmoothSwipeRotation::Start() {
     engine::Input::EnableTouchTracking();

@@ -3,12 +3,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
+#include "game/ui/SteeringControls.h"
 
 namespace game {
 
 // Steers the rig about the vertical axis from horizontal drags (touch or mouse) or the gyroscope,
 // smoothing the rig's yaw towards a target and leaning the egg model into the turn.
-class SmoothSwipeRotation : public engine::Component {
+class SmoothSwipeRotation : public engine::Component, public SteeringControls {
 public:
     static inline engine::Ref<SmoothSwipeRotation> Instance;
     static constexpr float kDegreesPerPixel = 0.07f;
@@ -41,8 +42,8 @@ public:
     void OnEnable() override;
     void Update() override;
 
-    void UseSwipe();
-    void UseGyro();
+    void UseSwipe() override;
+    void UseGyro() override;
     void UseGyro(bool shouldUseGyro) { useGyro = shouldUseGyro; }
     void ResetRotation();
 

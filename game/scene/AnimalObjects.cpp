@@ -25,11 +25,11 @@
 #include "engine/ui/UiKit.h"
 #include "game/progression/AnimalManager.h"
 #include "game/progression/DuplicateAndOffset.h"
-#include "game/progression/EggHatchingManager.h"
+#include "game/presentation/EggHatchingManager.h"
 #include "game/scene/FarmParts.h"
 #include "game/ui/CanvasGroupFader.h"
 #include "game/ui/CircularText.h"
-#include "game/ui/ClickableMesh.h"
+#include "game/presentation/ClickableMesh.h"
 #include "game/ui/MenuAnimalObjectCanvas.h"
 #include "game/ui/SmartUIButton.h"
 

@@ -33,8 +33,8 @@
 #include "game/ui/AnimalMenuUIManager.h"
 #include "game/ui/AnimalRotationController.h"
 #include "game/ui/CircularText.h"
-#include "game/ui/ClickableMesh.h"
-#include "game/ui/LogClickableMeshEvent.h"
+#include "game/presentation/ClickableMesh.h"
+#include "game/presentation/LogClickableMeshEvent.h"
 #include "game/ui/PopupAnimator.h"
 #include "game/ui/ZoomedInAnimalMenuManager.h"
 

@@ -43,7 +43,7 @@
 #include "game/presentation/StopRotationOnCollisionParticleSystem.h"
 #include "game/presentation/UnscaledAnimator.h"
 #include "game/presentation/VerticalMoveCoroutine.h"
-#include "game/progression/EggHatchingManager.h"
+#include "game/presentation/EggHatchingManager.h"
 #include "game/scene/AudioObjects.h"
 
 namespace game {

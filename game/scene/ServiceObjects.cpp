@@ -26,7 +26,7 @@
 #include "game/services/CrashReportManager.h"
 #include "game/services/GlobalExceptionHandler.h"
 #include "game/services/LeaderboardManager.h"
-#include "game/services/RatingUIManager.h"
+#include "game/ui/RatingUIManager.h"
 #include "game/services/ReviewManager.h"
 #include "game/services/ShareManager.h"
 #include "game/services/SupportDeskManager.h"

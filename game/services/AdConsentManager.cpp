@@ -6,7 +6,6 @@
 #include "game/base/CustomLogger.h"
 #include "game/services/AdMediationInitializer.h"
 #include "game/services/LogText.h"
-#include "game/ui/SplashSequence.h"
 #include "sdk/ads/MobileAds.h"
 #include "sdk/consent/ConsentInformation.h"
 #include "sdk/mediation/AdMediation.h"
@@ -130,8 +129,8 @@ void AdConsentManager::ShowPrivacyOptionsForm() {
 void AdConsentManager::ReportToSplash() {
     if (consentProcessed) return;
     consentProcessed = true;
-    if (SplashSequence* splash = SplashSequence::Instance.get()) splash->OnConsentInfoUpdated();
-    else CustomLogger::Log(kCaller, "SplashSequence not found; nothing waits for the consent flow.");
+    if (!OnConsentFlowFinished.Raise())
+        CustomLogger::Log(kCaller, "SplashSequence not found; nothing waits for the consent flow.");
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
@@ -20,6 +21,8 @@ namespace game {
 class AdConsentManager : public engine::Component {
 public:
     static inline engine::Ref<AdConsentManager> Instance;
+    // Raised when the splash may go on (see above). Static, so the splash may subscribe first.
+    static inline engine::Event<> OnConsentFlowFinished;
     static constexpr float CONSENT_UPDATE_TIMEOUT_SECONDS = 4.0f;
 
     engine::Ref<engine::Button> privacyButton;

@@ -4,7 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/base/CustomLogger.h"
-#include "game/run/GameSessionManager.h"
+#include "game/ui/RunControls.h"
 #include "game/ui/PauseMenuManager.h"
 #include "game/ui/PopupAnimation.h"
 #include "game/base/TimeManager.h"
@@ -80,7 +80,7 @@ engine::Routine AnimalMenuManager::BackgroundFade(float from, float to) {
 
 engine::Routine AnimalMenuManager::OpenRoutine() {
     PopupAnimation::PlaySound(UISoundType::PopupOpen);
-    if (GameSessionManager::Instance) GameSessionManager::Instance->DisableGameStartButton();
+    if (RunControls::Instance) RunControls::Instance->DisableGameStartButton();
     if (PauseMenuManager::Instance) PauseMenuManager::Instance->DisableSettingsButtonMenu();
     if (TimeManager::Instance) TimeManager::Instance->PauseGame();
 
@@ -106,7 +106,7 @@ engine::Routine AnimalMenuManager::CloseRoutine() {
 
     if (TimeManager::Instance) TimeManager::Instance->ResumeGame();
     if (PauseMenuManager::Instance) PauseMenuManager::Instance->EnableSettingsButtonMenu();
-    if (GameSessionManager::Instance) GameSessionManager::Instance->EnableGameStartButton();
+    if (RunControls::Instance) RunControls::Instance->EnableGameStartButton();
 }
 
 }  // namespace game

@@ -7,7 +7,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/core/Time.h"
 #include "game/base/CustomLogger.h"
-#include "game/run/SmoothSwipeRotation.h"
+#include "game/ui/SteeringControls.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/ShadowSettings.h"
 #include "game/progression/SaveManager.h"
@@ -70,7 +70,7 @@ void ControlSettingManager::SetSwipeControl() {
     if (isSwipeActive) return;
     isSwipeActive = true;
     RefreshControlButtons();
-    if (SmoothSwipeRotation::Instance) SmoothSwipeRotation::Instance->UseSwipe();
+    if (SteeringControls* steering = SteeringControls::Instance.get()) steering->UseSwipe();
     CustomLogger::Log(kCaller, std::string("Swipe Control Activated. isSwipeActive: ") + BoolText(isSwipeActive));
 }
 
@@ -78,7 +78,7 @@ void ControlSettingManager::SetGyroControl() {
     if (!isSwipeActive) return;
     isSwipeActive = false;
     RefreshControlButtons();
-    if (SmoothSwipeRotation::Instance) SmoothSwipeRotation::Instance->UseGyro();
+    if (SteeringControls* steering = SteeringControls::Instance.get()) steering->UseGyro();
     CustomLogger::Log(kCaller, std::string("Gyro Control Activated. isSwipeActive: ") + BoolText(isSwipeActive));
 }
 

@@ -5,13 +5,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/base/CustomLogger.h"
-#include "game/run/PlayerScaler.h"
 
 namespace game {
 
 float EggSizeUI::IconScaleFor(float size) const {
-    const float lo = playerScaler ? playerScaler->originalSize : 1.0f;
-    const float hi = playerScaler ? playerScaler->maxSize : 1.0f;
+    const float lo = playerScaler ? playerScaler->OriginalSize() : 1.0f;
+    const float hi = playerScaler ? playerScaler->MaxSize() : 1.0f;
     // A gauge without a range is full once the egg reaches it.
     const float fraction = hi > lo ? engine::Mathf::Clamp01((size - lo) / (hi - lo)) : (size >= hi ? 1.0f : 0.0f);
     return 1.0f + (iconScaleMultiplier - 1.0f) * fraction;
@@ -22,9 +21,9 @@ void EggSizeUI::Start() {
         CustomLogger::Log("EggSizeUI", "EggSizeUI is missing references! Assign in the inspector.");
         return;
     }
-    const float size = playerScaler->originalSize;
+    const float size = playerScaler->OriginalSize();
     eggSizeSlider->SetMinValue(size);
-    eggSizeSlider->SetMaxValue(playerScaler->maxSize);
+    eggSizeSlider->SetMaxValue(playerScaler->MaxSize());
     eggSizeSlider->SetValue(size);
     eggIcon->transform()->SetLocalScale(engine::Vector3(IconScaleFor(size)));
     ready = true;
@@ -32,7 +31,7 @@ void EggSizeUI::Start() {
 
 void EggSizeUI::Update() {
     if (!playerScaler || !ready) return;
-    StartSmoothUIUpdate(playerScaler->transform()->localScale().x);
+    StartSmoothUIUpdate(playerScaler->CurrentSize());
 }
 
 void EggSizeUI::StartSmoothUIUpdate(float target) {

@@ -1,5 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "game/base/InterfaceRef.h"
+#include "game/ui/EggSizeSource.h"
 
 namespace engine {
 class RectTransform;
@@ -8,14 +10,12 @@ class Slider;
 
 namespace game {
 
-class PlayerScaler;
-
 // The HUD's egg-size gauge: a slider and an egg icon that follow the egg's growth with a lag.
 class EggSizeUI : public engine::Component {
 public:
     engine::Ref<engine::Slider> eggSizeSlider;
     engine::Ref<engine::RectTransform> eggIcon;
-    engine::Ref<PlayerScaler> playerScaler;
+    InterfaceRef<EggSizeSource> playerScaler;
     float iconScaleMultiplier = 1.2f;
     float transitionDuration = 0.5f;
 

@@ -10,7 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/base/CustomLogger.h"
-#include "game/run/GameSessionManager.h"
+#include "game/ui/RunControls.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/progression/SaveManager.h"
 #include "game/ui/AndroidInput.h"
@@ -24,7 +24,7 @@ constexpr const char* kCaller = "GDPRUIManager";
 
 
 void EnableStart() {
-    if (GameSessionManager::Instance) GameSessionManager::Instance->EnableGameStartButton();
+    if (RunControls::Instance) RunControls::Instance->EnableGameStartButton();
     else CustomLogger::Log(kCaller, "GameSessionManager not found; the start button stays hidden.");
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Singleton.h"
 #include "engine/text/NumberFormat.h"
-#include "game/run/GameSessionManager.h"
+#include "game/ui/RunControls.h"
 #include "game/ui/TextSetter.h"
 
 namespace game {
@@ -13,8 +13,9 @@ namespace game {
 void GameTimerUI::Awake() { engine::ClaimSingleton(Instance, this); }
 
 void GameTimerUI::Update() {
-    if (!isRunning || !GameSessionManager::Instance) return;
-    std::string text = engine::NumberFormat::Fixed(GameSessionManager::Instance->GetTimeSurvived(), 2);
+    RunControls* run = RunControls::Instance.get();
+    if (!isRunning || !run) return;
+    std::string text = engine::NumberFormat::Fixed(run->GetTimeSurvived(), 2);
     if (text == shown) return;
     shown = std::move(text);
     SetTextOn(timerText.get(), shown);

@@ -7,7 +7,12 @@
 
 namespace game {
 
-void HighscoreDisplayMenu::Awake() { engine::ClaimSingleton(Instance, this); }
+void HighscoreDisplayMenu::Awake() {
+    if (!engine::ClaimSingleton(Instance, this)) return;
+    bestScoreChanges = SaveManager::OnBestScoreChanged.Subscribe([self = engine::Ref<HighscoreDisplayMenu>(this)](float best) {
+        if (self) self->CheckAndUpdateHighscore(best);
+    });
+}
 
 void HighscoreDisplayMenu::Start() { CheckAndUpdateHighscore(); }
 

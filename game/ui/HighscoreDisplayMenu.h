@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 namespace game {
 
@@ -25,6 +26,7 @@ public:
 private:
     void Show(float score);
     std::string shown;
+    engine::Subscription bestScoreChanges;
 };
 
 }  // namespace game

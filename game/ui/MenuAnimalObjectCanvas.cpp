@@ -1,6 +1,6 @@
 #include "game/ui/MenuAnimalObjectCanvas.h"
 
-#include "game/run/GameSessionManager.h"
+#include "game/ui/RunControls.h"
 #include "game/progression/AnimalManager.h"
 #include "game/ui/PauseMenuManager.h"
 #include "game/ui/SmartUIButton.h"
@@ -40,7 +40,7 @@ void MenuAnimalObjectCanvas::OnObjectClick() {
     if (closeUp && closeUp->IsOpen()) return;
     const AnimalData* animal = Animal();
     if (!closeUp || !animal) return;
-    if (GameSessionManager::Instance) GameSessionManager::Instance->DisableGameStartButton();
+    if (RunControls::Instance) RunControls::Instance->DisableGameStartButton();
     if (PauseMenuManager::Instance) PauseMenuManager::Instance->DisableSettingsButtonMenu();
     if (TimeManager::Instance) TimeManager::Instance->PauseGame();
     closeUp->openedFromMainUI = false;

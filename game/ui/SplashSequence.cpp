@@ -22,7 +22,10 @@ void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
 
 void SplashSequence::Awake() {
     // A second copy still sets up its own objects before its object goes.
-    engine::ClaimSingletonIfEmpty(Instance, this);
+    if (engine::ClaimSingletonIfEmpty(Instance, this))
+        consentFlow = AdConsentManager::OnConsentFlowFinished.Subscribe([self = engine::Ref<SplashSequence>(this)] {
+            if (self) self->OnConsentInfoUpdated();
+        });
     Show(firstBg, true);
     Show(secondBg, false);
     if (logo) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 namespace engine {
 class Animator;
@@ -36,6 +37,7 @@ public:
     bool Started() const { return started; }
 
 private:
+    engine::Subscription consentFlow;
     void StartSplash();
     engine::Routine PlaySplashSequence();
 

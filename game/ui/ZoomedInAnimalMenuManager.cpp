@@ -6,8 +6,9 @@
 #include "engine/text/NumberFormat.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/Text.h"
-#include "game/run/GameSessionManager.h"
+#include "game/ui/RunControls.h"
 #include "game/progression/AnimalData.h"
+#include "game/progression/AnimalManager.h"
 #include "game/ui/AnimalMenuManager.h"
 #include "game/ui/CircularText.h"
 #include "game/ui/PauseMenuManager.h"
@@ -29,7 +30,25 @@ void SetCircleText(engine::Text& text, const std::string& value, float (*arcFor)
 
 }  // namespace
 
-void ZoomedInAnimalMenuManager::Awake() { engine::ClaimSingletonIfEmpty(Instance, this); }
+void ZoomedInAnimalMenuManager::Awake() {
+    if (!engine::ClaimSingletonIfEmpty(Instance, this)) return;
+    const engine::Ref<ZoomedInAnimalMenuManager> self(this);
+    // A list entry opens the close-up in place of the list.
+    pickedInList = AnimalManager::OnAnimalPickedInList.Subscribe([self](const AnimalData& animal) {
+        if (!self) return;
+        self->ShowAnimal(animal);
+        if (AnimalMenuManager::Instance) AnimalMenuManager::Instance->CloseMenuInstant();
+    });
+    // A tap on the animal in the menu scene opens it over the paused menu.
+    modelTapped = AnimalManager::OnAnimalModelTapped.Subscribe([self](const AnimalData& animal) {
+        if (!self || self->IsOpen()) return;
+        if (RunControls::Instance) RunControls::Instance->DisableGameStartButton();
+        if (PauseMenuManager::Instance) PauseMenuManager::Instance->DisableSettingsButtonMenu();
+        if (TimeManager::Instance) TimeManager::Instance->PauseGame();
+        self->openedFromMainUI = false;
+        self->ShowAnimal(animal);
+    });
+}
 
 void ZoomedInAnimalMenuManager::ShowAnimal(const AnimalData& animalData) {
     PopupAnimation::PlaySound(UISoundType::PopupOpen);
@@ -70,7 +89,7 @@ void ZoomedInAnimalMenuManager::CloseMenu() {
         return;
     }
     openedFromMainUI = true;
-    if (GameSessionManager::Instance) GameSessionManager::Instance->EnableGameStartButton();
+    if (RunControls::Instance) RunControls::Instance->EnableGameStartButton();
     if (PauseMenuManager::Instance) PauseMenuManager::Instance->EnableSettingsButtonMenu();
     if (TimeManager::Instance) TimeManager::Instance->ResumeGame();
 }

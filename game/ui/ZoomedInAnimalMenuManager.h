@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -41,6 +42,7 @@ public:
 
 private:
     engine::Ref<engine::GameObject> activeAnimalObject;
+    engine::Subscription pickedInList, modelTapped;
 };
 
 }  // namespace game

@@ -13,7 +13,7 @@
 #include "game/progression/AnimalManager.h"
 #include "game/progression/CloudSaveManager.h"
 #include "game/progression/DuplicateAndOffset.h"
-#include "game/progression/EggHatchingManager.h"
+#include "game/presentation/EggHatchingManager.h"
 #include "game/progression/SaveManager.h"
 #include "game/scene/AnimalObjects.h"
 #include "tests/game/progression/ProgressionTestSupport.h"

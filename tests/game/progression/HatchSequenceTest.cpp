@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/presentation/CameraFollow.h"
 #include "game/progression/AnimalManager.h"
-#include "game/progression/EggHatchingManager.h"
+#include "game/presentation/EggHatchingManager.h"
 #include "game/progression/SaveManager.h"
 #include "game/ui/AnimalRotationController.h"
 #include "game/ui/CircularText.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/progression/SaveManager.h"
-#include "game/services/RatingUIManager.h"
+#include "game/ui/RatingUIManager.h"
 #include "game/services/RemoteConfigManager.h"
 #include "game/base/TimeManager.h"
 #include "tests/game/run/RunTestScene.h"

@@ -19,7 +19,7 @@
 #include "game/run/GameSessionManager.h"
 #include "game/presentation/SetTransparencyOnChildren.h"
 #include "game/progression/AnimalManager.h"
-#include "game/ui/ClickableMesh.h"
+#include "game/presentation/ClickableMesh.h"
 #include "game/ui/MenuAnimalObjectCanvas.h"
 #include "game/ui/PopupAnimator.h"
 #include "game/ui/PopupAnimatorNoUnpause.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "game/services/RatingUIManager.h"
+#include "game/ui/RatingUIManager.h"
 #include "game/services/ReviewManager.h"
 #include "tests/game/run/RunTestScene.h"
 #include "tests/game/ui/UiTestScene.h"

@@ -1,4 +1,4 @@
-#include "game/ui/ClickableMesh.h"
+#include "game/presentation/ClickableMesh.h"
 
 #include <glm/geometric.hpp>
 

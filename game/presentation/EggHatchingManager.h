@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "game/progression/AnimalData.h"
 
@@ -42,6 +43,7 @@ public:
     engine::GameObject* hatchedAnimalObject() const { return hatchedAnimal.get(); }
 
 private:
+    engine::Subscription hatches;
     engine::Routine MoveAnimalTowardsCamera();
     void ShowCircle();
     void Disarm();

@@ -1,4 +1,4 @@
-#include "game/progression/EggHatchingManager.h"
+#include "game/presentation/EggHatchingManager.h"
 
 #include <algorithm>
 
@@ -14,6 +14,7 @@
 #include "game/base/CustomLogger.h"
 #include "engine/text/Utf8.h"
 #include "game/presentation/CameraFollow.h"
+#include "game/progression/AnimalManager.h"
 #include "game/ui/AnimalRotationController.h"
 #include "game/ui/CanvasGroupFader.h"
 #include "game/ui/CircularText.h"
@@ -50,7 +51,15 @@ engine::Quaternion FacingAlong(const engine::Vector3& direction) {
 }
 }  // namespace
 
-void EggHatchingManager::Awake() { engine::ClaimSingletonIfEmpty(Instance, this); }
+void EggHatchingManager::Awake() {
+    if (!engine::ClaimSingletonIfEmpty(Instance, this)) return;
+    // The next death view hatches the animal the collection just recorded.
+    hatches = AnimalManager::OnAnimalHatched.Subscribe([self = engine::Ref<EggHatchingManager>(this)](const AnimalData& animal) {
+        if (!self) return;
+        self->SetAnimalData(animal);
+        self->SetShouldHatch(true);
+    });
+}
 
 void EggHatchingManager::HandleEggCollision(const engine::Vector3& p, const engine::Vector3& s,
                                             const engine::Quaternion& r) {

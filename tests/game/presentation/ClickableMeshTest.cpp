@@ -13,8 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "game/ui/ClickableMesh.h"
-#include "game/ui/LogClickableMeshEvent.h"
+#include "game/presentation/ClickableMesh.h"
+#include "game/presentation/LogClickableMeshEvent.h"
 #include "sdk/analytics/FakeAnalytics.h"
 #include "tests/support/LogCapture.h"
 

@@ -1,4 +1,4 @@
-#include "game/services/RatingUIManager.h"
+#include "game/ui/RatingUIManager.h"
 
 #include "engine/core/Singleton.h"
 #include "engine/ui/Button.h"

@@ -1,7 +1,7 @@
-#include "game/ui/LogClickableMeshEvent.h"
+#include "game/presentation/LogClickableMeshEvent.h"
 
 #include "game/base/CustomLogger.h"
-#include "game/ui/ClickableMesh.h"
+#include "game/presentation/ClickableMesh.h"
 #include "sdk/analytics/Analytics.h"
 
 namespace game {
