@@ -36,8 +36,7 @@ std::string ZMyClickDebugger::Describe(const engine::Vector2& p) {
     if (engine::UiSystem* ui = engine::UiSystem::Current(); ui && ui->RaycastTop(p))
         return "[ClickDebugger] Clicked on UI at " + PointText(p);
     if (!camToDebug) {
-        if (!missingCameraLogged_) CustomLogger::Log("ZMyClickDebugger", "No camToDebug on " + name() + ".");
-        missingCameraLogged_ = true;
+        missingCameraLog_.Missing("ZMyClickDebugger", "No camToDebug on " + name() + ".");
         return {};
     }
     engine::RaycastHit hit;

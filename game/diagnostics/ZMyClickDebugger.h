@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
+#include "game/base/MissingReferenceLog.h"
 
 namespace engine {
 class Camera;
@@ -21,7 +22,7 @@ public:
     std::string Describe(const engine::Vector2& p);
 
 private:
-    bool missingCameraLogged_ = false;
+    MissingReferenceLog missingCameraLog_;
 };
 
 }  // namespace game

@@ -51,10 +51,7 @@ std::span<const engine::Invokable> ObstacleManager::Invokables() const {
 
 bool ObstacleManager::HasCamera() const {
     if (cameraRef) return true;
-    if (!missingCameraLogged_) {
-        missingCameraLogged_ = true;
-        CustomLogger::Log(kCaller, "No camera is assigned to " + name() + "; obstacle spawning is skipped.");
-    }
+    missingCameraLog_.Missing(kCaller, "No camera is assigned to " + name() + "; obstacle spawning is skipped.");
     return false;
 }
 
@@ -84,7 +81,7 @@ int ObstacleManager::TargetCount() const {
 
 void ObstacleManager::UpdateCachedAreas() {
     if (!HasCamera()) return;
-    missingCameraLogged_ = false;
+    missingCameraLog_.Found();
     engine::Matrix4 scratch;
     cachedSpawnAreaLocal = GetCameraGroundOrientedRect(spawnMargin, forwardOffset, worldToLocalMatrix, true);
     cachedDespawnAreaLocal = GetCameraGroundOrientedRect(despawnMargin, despawnForwardOffset, scratch, true);

@@ -11,6 +11,7 @@
 #include "game/playfield/Cell.h"
 #include "game/playfield/GroundRect.h"
 #include "game/playfield/InstancePool.h"
+#include "game/base/MissingReferenceLog.h"
 
 namespace game {
 
@@ -109,7 +110,7 @@ private:
     engine::RoutineHandle initialFill_;
     std::vector<int> drawable_;
     bool drawableBuilt_ = false;
-    mutable bool missingCameraLogged_ = false;
+    mutable MissingReferenceLog missingCameraLog_;
 };
 
 }  // namespace game

@@ -34,13 +34,10 @@ bool ScorePowerupSpawner::HasReferences() {
     const char* missing = !cameraRef ? "camera" : !scorePowerupPrefab ? "pick-up template" : nullptr;
     if (!missing && !GridManager::Instance) missing = "grid";
     if (!missing) {
-        missingLogged_ = false;
+        missingLog_.Found();
         return true;
     }
-    if (!missingLogged_) {
-        missingLogged_ = true;
-        CustomLogger::Log("ScorePowerupSpawner", std::string("No ") + missing + " for " + name() + "; pick-ups are skipped.");
-    }
+    missingLog_.Missing("ScorePowerupSpawner", std::string("No ") + missing + " for " + name() + "; pick-ups are skipped.");
     return false;
 }
 

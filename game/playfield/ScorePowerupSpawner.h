@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "game/playfield/Cell.h"
 #include "game/playfield/GroundRect.h"
+#include "game/base/MissingReferenceLog.h"
 
 namespace game {
 
@@ -62,7 +63,7 @@ public:
 private:
     void BuildPool();
     bool HasReferences();
-    bool missingLogged_ = false;
+    MissingReferenceLog missingLog_;
 };
 
 }  // namespace game

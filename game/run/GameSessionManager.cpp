@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/RawImage.h"
 #include "game/base/CustomLogger.h"
+#include "game/base/FoundOrLogged.h"
 #include "game/run/GameDifficultyManager.h"
 #include "game/run/PlaneMovement.h"
 #include "game/run/PlayerCollisionHandler.h"
@@ -49,11 +50,10 @@ namespace game {
 namespace {
 constexpr const char* kCaller = "GameSessionManager";
 
-// A required manager or reference that is missing gives one line naming it; the step is skipped.
+// A manager or reference that a step needs, or the shared missing-reference line from this class.
 template <class T>
 T* Need(T* p, const char* what) {
-    if (!p) CustomLogger::Log(kCaller, std::string(what) + " not found.");
-    return p;
+    return FoundOrLogged(p, kCaller, what);
 }
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {

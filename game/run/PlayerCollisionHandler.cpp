@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/base/CustomLogger.h"
+#include "game/base/FoundOrLogged.h"
 #include "game/run/GameSessionManager.h"
 #include "game/presentation/EggHatchingManager.h"
 #include "game/services/GameTelemetryController.h"
@@ -43,24 +44,19 @@ void PlayerCollisionHandler::OnCollisionEnter(const engine::Collision&) {
     // Storing the score, staging the crash and stopping the run are guarded each on its own, so
     // a fault in the first two can never leave the run going.
     Stage([&] {
-        if (collisionAnimator) collisionAnimator->SetTrigger("Collision");
-        else CustomLogger::Log(kCaller, "Animator not found.");
+        if (auto* animator = FoundOrLogged(collisionAnimator.get(), kCaller, "Animator")) animator->SetTrigger("Collision");
     });
     Stage([&] {
-        if (GameSessionManager::Instance) GameSessionManager::Instance->SaveScore();
-        else CustomLogger::Log(kCaller, "GameSessionManager not found.");
+        if (auto* session = FoundOrLogged(GameSessionManager::Instance.get(), kCaller, "GameSessionManager")) session->SaveScore();
     });
     Stage([&] {
         engine::Vector3 scale(1.0f);
         if (engine::Transform* parent = transform()->parent()) scale = parent->localScale();
         else CustomLogger::Log(kCaller, "Parent transform not found. Default scale will be used.");
         const engine::Vector3 base = playerBasePos ? playerBasePos->transform()->position() : transform()->position();
-        if (EggHatchingManager::Instance)
-            EggHatchingManager::Instance->HandleEggCollision(base, scale, transform()->rotation());
-        else
-            CustomLogger::Log(kCaller, "EggHatchingManager not found.");
-        if (meshRenderer) meshRenderer->SetEnabled(false);
-        else CustomLogger::Log(kCaller, "MeshRenderer not found.");
+        if (auto* hatching = FoundOrLogged(EggHatchingManager::Instance.get(), kCaller, "EggHatchingManager"))
+            hatching->HandleEggCollision(base, scale, transform()->rotation());
+        if (auto* renderer = FoundOrLogged(meshRenderer.get(), kCaller, "MeshRenderer")) renderer->SetEnabled(false);
     });
     Stage([&] {
         if (!GameSessionManager::Instance) return;

@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "game/base/CustomLogger.h"
+#include "game/base/FoundOrLogged.h"
 #include "game/run/GameSessionManager.h"
 #include "game/playfield/ScorePowerupSpawner.h"
 #include "game/presentation/PlayerYolkParticleSystemManager.h"
@@ -11,8 +12,8 @@ namespace game {
 
 void TriggerScore::OnTriggerEnter(engine::Collider& other) {
     if (!triggerLayerMask.Contains(other.gameObject()->layer()) || !other.CompareTag("Player")) return;
-    if (GameSessionManager::Instance) GameSessionManager::Instance->AddScore(scoreValue);
-    else CustomLogger::Log("TriggerScore", "GameSessionManager not found.");
+    if (auto* session = FoundOrLogged(GameSessionManager::Instance.get(), "TriggerScore", "GameSessionManager"))
+        session->AddScore(scoreValue);
     if (PlayerYolkParticleSystemManager::Instance) PlayerYolkParticleSystemManager::Instance->PlayScoreEffect();
     if (ScorePowerupSpawner::Instance) ScorePowerupSpawner::Instance->RemoveFromActive(gameObject());
     gameObject()->SetActive(false);

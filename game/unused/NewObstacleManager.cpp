@@ -34,11 +34,10 @@ bool NewObstacleManager::HasReferences() {
     const char* missing = !cameraRef ? "camera" : obstaclePrefabs.empty() ? "obstacle templates" : nullptr;
     if (!missing && !GridManager::Instance) missing = "grid";
     if (!missing) {
-        missingLogged_ = false;
+        missingLog_.Found();
         return true;
     }
-    if (!missingLogged_) CustomLogger::Log(kCaller, std::string("No ") + missing + " for " + name() + "; nothing is placed.");
-    missingLogged_ = true;
+    missingLog_.Missing(kCaller, std::string("No ") + missing + " for " + name() + "; nothing is placed.");
     return false;
 }
 

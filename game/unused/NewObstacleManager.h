@@ -12,6 +12,7 @@
 #include "game/playfield/Cell.h"
 #include "game/playfield/GroundRect.h"
 #include "game/playfield/InstancePool.h"
+#include "game/base/MissingReferenceLog.h"
 
 namespace game {
 
@@ -76,7 +77,7 @@ private:
 
     // Which template each instance was made from, by instance id.
     std::unordered_map<std::uint64_t, std::string> templateOf_;
-    bool missingLogged_ = false;
+    MissingReferenceLog missingLog_;
 };
 
 }  // namespace game
