@@ -78,11 +78,13 @@ void RasterisePolygon(Texture2D& t, const std::vector<Vector2>& poly) {
                 if ((a.y > py) != (b.y > py)) crossings.push_back((b.x - a.x) * (py - a.y) / (b.y - a.y) + a.x);
             }
             std::sort(crossings.begin(), crossings.end());
+            // Samples run left to right, so the crossings left of them only grow.
+            std::size_t left = 0;
             for (int x = 0; x < w; ++x)
                 for (int sx = 0; sx < kSamples; ++sx) {
                     const float px = static_cast<float>(x) + SampleOffset(sx);
-                    const auto right = crossings.end() - std::upper_bound(crossings.begin(), crossings.end(), px);
-                    if (right % 2 == 1) ++hits[static_cast<size_t>(x)];
+                    while (left < crossings.size() && crossings[left] <= px) ++left;
+                    if ((crossings.size() - left) % 2 == 1) ++hits[static_cast<size_t>(x)];
                 }
         }
         for (int x = 0; x < w; ++x) SetAlpha(t, x, y, Coverage(hits[static_cast<size_t>(x)]));
