@@ -63,6 +63,14 @@ void BuildPlayfield(engine::Scene& scene, const PlayfieldOptions& options, Playf
     auto* pickups = scene.CreateGameObject("ScorePowerupSpawner")->AddComponent<ScorePowerupSpawner>();
     pickups->cameraRef = options.gameplayCamera;
     pickups->scorePowerupPrefab = PickupTemplates::Yolk(options.addTriggerScore);
+    // Yolk comes where the run's portrait picture will show it: in a band just past the ground the
+    // camera sees (a yolk's height out of sight when placed, wide enough that the area cached a
+    // moment ago still meets it while the egg turns), and far enough from the camera that the
+    // band's sides beside the narrow picture, which a run seldom brings into view, are mostly
+    // drawn again.
+    pickups->visibleAreaOffset = 3.0f;
+    pickups->spawnMargin = 15.0f;
+    pickups->safeZoneRadius = 65.0f;
     refs.scorePowerupSpawner = pickups;
 
     refs.objectStateManager = MenuObjects::Build(scene, root->transform(), options.menuAnchor);
