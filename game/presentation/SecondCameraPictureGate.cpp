@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/ui/RawImage.h"
+#include "game/presentation/CameraSwitcher.h"
 
 namespace game {
 
@@ -13,6 +14,14 @@ void SecondCameraPictureGate::LateUpdate() {
     const bool shown = image->isActiveAndEnabled() &&
                        (!image->material || !image->material->HasProperty("_Progress") ||
                         image->material->GetFloat("_Progress") > 0.0f);
+    if (CameraSwitcher* s = switcher.get()) {
+        if (s->IsMenuCameraActive() == shown) return;
+        if (shown)
+            s->EnableMenuCameraAndLight();
+        else
+            s->DisableMenuCameraAndLight();
+        return;
+    }
     if (camera->enabled() != shown) camera->SetEnabled(shown);
 }
 

@@ -8,13 +8,18 @@ class RawImage;
 
 namespace game {
 
+class CameraSwitcher;
+
 // Keeps the second camera on only while its picture shows: while the display's reveal
 // ("_Progress") stands at 0 the camera neither draws nor counts as seeing anything, so objects
 // that only it would see (the start area under its top view during a run) become invisible.
+// With a switcher, the switcher's menu camera and light go off and on (their objects, and with
+// them the camera's own components); without one, only the camera component.
 class SecondCameraPictureGate : public engine::Component {
 public:
     engine::Ref<engine::Camera> secondCamera;
     engine::Ref<engine::RawImage> display;
+    engine::Ref<CameraSwitcher> switcher;
 
     // After the run loop has set the reveal of this frame, before the frame is drawn.
     void LateUpdate() override;

@@ -47,6 +47,7 @@
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CameraDynamicRatioSetter.h"
 #include "game/presentation/CameraFollow.h"
+#include "game/presentation/CameraSwitcher.h"
 #include "game/presentation/CircularCameraMovement.h"
 #include "game/presentation/MetronomeManager.h"
 #include "game/presentation/MusicTransitionManager.h"
@@ -437,6 +438,14 @@ RunScene::Refs RunScene::Build(Scene& scene, Transform* managers) {
     auto* gate = display->gameObject()->AddComponent<SecondCameraPictureGate>();
     gate->secondCamera = menuCamera;
     gate->display = rawImage;
+    // The gate takes the menu camera out through the switcher while nobody sees its picture. One
+    // sun lights every view of a frame, the menu's too, so the menu has no light of its own to
+    // switch: its light stays unset and the sun stays on.
+    auto* switcher = manager("CameraSwitcher")->AddComponent<CameraSwitcher>();
+    switcher->mainCamera = gameCamera;
+    switcher->gameLight = light;
+    switcher->menuCamera = menuCamera;
+    gate->switcher = switcher;
 
     // The captions that follow the chosen language, in the order they get their translation.
     engine::Text *startCaption = nullptr, *resumeCaption = nullptr, *nextCaption = nullptr;

@@ -8,11 +8,16 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Screen.h"
 #include "game/presentation/CameraDynamicRatioSetter.h"
 #include "game/presentation/CameraFollow.h"
+#include "game/presentation/CameraSwitcher.h"
 #include "game/presentation/CircularCameraMovement.h"
+#include "tests/game/run/RunTestScene.h"
 #include "tests/support/LogCapture.h"
+#include "engine/ui/Button.h"
+#include "game/run/GameSessionManager.h"
 
 using namespace game;
 using engine::Vector3;
@@ -251,6 +256,111 @@ TEST(ViewportFitTest, FitsNineBySixteenWithBars) {
         const engine::Rect r = CameraDynamicRatioSetter::ViewportFor(w, h, 0.5625f);
         EXPECT_EQ(r, (engine::Rect{0, 0, 1, 1})) << w << "x" << h;
     }
+}
+
+// ---- Camera switcher ----
+
+struct SwitcherRig {
+    engine::Engine engine;
+    engine::GameObject* objects[4] = {};  // main camera, menu camera, game light, menu light
+    CameraSwitcher* switcher = nullptr;
+    explicit SwitcherRig(const bool (&set)[4]) {
+        engine.LoadScene([&](engine::Scene& s) {
+            const char* names[4] = {"MainCam", "MenuCam", "GameLight", "MenuLight"};
+            for (int i = 0; i < 4; ++i) objects[i] = s.CreateGameObject(names[i]);
+            switcher = s.CreateGameObject("Switcher")->AddComponent<CameraSwitcher>();
+            if (set[0]) switcher->mainCamera = objects[0]->AddComponent<engine::Camera>();
+            if (set[1]) switcher->menuCamera = objects[1]->AddComponent<engine::Camera>();
+            if (set[2]) switcher->gameLight = objects[2]->AddComponent<engine::Light>();
+            if (set[3]) switcher->menuLight = objects[3]->AddComponent<engine::Light>();
+        });
+        engine.Step(1.0 / 60);
+    }
+    std::string States() const {
+        std::string out;
+        for (engine::GameObject* o : objects) out += o->activeSelf() ? '1' : '0';
+        return out;
+    }
+};
+
+// Each operation switches the objects of its column and leaves the others; the enable and
+// disable pairs skip what is unset, the show-only pair needs all four and otherwise changes nothing.
+TEST(CameraSwitcherTest, OperationsSwitchTheirObjectsAndSkipWhatIsUnset) {
+    struct Case {
+        const char* name;
+        void (CameraSwitcher::*op)();
+        bool set[4];
+        const char* before;  // main camera, menu camera, game light, menu light
+        const char* after;
+    };
+    const Case cases[] = {
+        {"ShowOnlyMainCamera", &CameraSwitcher::ShowOnlyMainCamera, {1, 1, 1, 1}, "0101", "1010"},
+        {"ShowOnlyMenuCamera", &CameraSwitcher::ShowOnlyMenuCamera, {1, 1, 1, 1}, "1010", "0101"},
+        {"ShowOnlyMenuCamera, no menu light", &CameraSwitcher::ShowOnlyMenuCamera, {1, 1, 1, 0}, "1010", "1010"},
+        {"EnableMainCameraAndLight", &CameraSwitcher::EnableMainCameraAndLight, {1, 1, 1, 1}, "0000", "1010"},
+        {"DisableMainCameraAndLight", &CameraSwitcher::DisableMainCameraAndLight, {1, 1, 1, 1}, "1111", "0101"},
+        {"EnableMenuCameraAndLight", &CameraSwitcher::EnableMenuCameraAndLight, {1, 1, 1, 1}, "0000", "0101"},
+        {"DisableMenuCameraAndLight", &CameraSwitcher::DisableMenuCameraAndLight, {1, 1, 1, 1}, "1111", "1010"},
+        {"DisableMenuCameraAndLight, no menu light", &CameraSwitcher::DisableMenuCameraAndLight, {1, 1, 1, 0}, "1111", "1011"},
+        {"EnableMainCameraAndLight, no game light", &CameraSwitcher::EnableMainCameraAndLight, {1, 1, 0, 1}, "0000", "1000"},
+    };
+    for (const Case& c : cases) {
+        SwitcherRig rig(c.set);
+        for (int i = 0; i < 4; ++i) rig.objects[i]->SetActive(c.before[i] == '1');
+        testsupport::LogCapture log;
+        (rig.switcher->*c.op)();
+        EXPECT_EQ(rig.States(), c.after) << c.name;
+        const bool refused = std::string(c.name).rfind("ShowOnly", 0) == 0 && !(c.set[0] && c.set[1] && c.set[2] && c.set[3]);
+        EXPECT_EQ(log.Contains("Cameras or lights not assigned."), refused) << c.name;
+        EXPECT_EQ(rig.switcher->IsMainCameraActive(), c.set[0] && c.after[0] == '1') << c.name;
+        EXPECT_EQ(rig.switcher->IsMenuCameraActive(), c.set[1] && c.after[1] == '1') << c.name;
+    }
+    // A second switcher in the scene removes its own object.
+    SwitcherRig rig({1, 1, 1, 1});
+    engine::GameObject* copy = rig.engine.scene().CreateGameObject("Copy");
+    copy->AddComponent<CameraSwitcher>();
+    rig.engine.Step(1.0 / 60);
+    EXPECT_EQ(rig.engine.scene().FindIncludingInactive("Copy"), nullptr);
+    EXPECT_EQ(CameraSwitcher::Instance.get(), rig.switcher);
+}
+
+// In the game the menu camera, with the orbit on its object, stops while its picture is hidden
+// during a run and comes back as the picture grows after play-again; the sun that lights every
+// view stays on, and the follow camera never stops.
+TEST(CameraSwitcherTest, TheMenuCameraStopsWhileItsPictureIsHiddenInTheGame) {
+    RunTestScene s;
+    CameraSwitcher* switcher = CameraSwitcher::Instance.get();
+    ASSERT_NE(switcher, nullptr);
+    engine::GameObject* menuCamera = s.Find("MenuCamera");
+    engine::Light* sun = s.Find("Sun")->GetComponent<engine::Light>();
+    EXPECT_EQ(switcher->menuCamera.get(), menuCamera->GetComponent<engine::Camera>());
+    EXPECT_EQ(switcher->mainCamera.get(), s.Find("MainCamera")->GetComponent<engine::Camera>());
+    EXPECT_EQ(switcher->gameLight.get(), sun);
+    EXPECT_TRUE(switcher->IsMenuCameraActive()) << "the menu shows its picture";
+
+    s.PressStart();
+    const double t0 = s.Now();
+    s.RunUntil(t0, 0.55);
+    EXPECT_TRUE(switcher->IsMenuCameraActive()) << "still seen while it glides back, before the picture goes";
+    s.RunUntil(t0, 0.7);
+    EXPECT_FALSE(switcher->IsMenuCameraActive()) << "the picture is gone";
+    EXPECT_FALSE(menuCamera->GetComponent<CircularCameraMovement>()->isActiveAndEnabled());
+    s.RunUntil(t0, 3.0);
+    ASSERT_TRUE(s.session().GetIsRunning());
+    EXPECT_TRUE(switcher->IsMainCameraActive());
+    EXPECT_EQ(engine::Light::MainDirectional(), sun);
+
+    ASSERT_TRUE(s.EndRunOnObstacle());
+    s.Run(4.5);
+    engine::Button* again = s.ButtonNamed("GamePlayAgainButton");
+    if (!again->gameObject()->activeInHierarchy()) again = s.ButtonNamed("ButtonOnPlayAgainClicked");
+    again->onClick.Invoke();
+    s.Frame();
+    EXPECT_TRUE(switcher->IsMenuCameraActive()) << "back with the first frame of the growing picture";
+    // The orbit on the camera's object goes on from there: its descent ends with dragging back on.
+    s.Run(4.0);
+    EXPECT_TRUE(menuCamera->GetComponent<CircularCameraMovement>()->isDraggingEnabled());
+    EXPECT_EQ(engine::Light::MainDirectional(), sun);
 }
 
 }  // namespace

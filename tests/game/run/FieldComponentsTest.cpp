@@ -111,9 +111,9 @@ TEST(FieldZonesTest, StartingObjectHidesOnceTheRunHasLeftIt) {
     engine::GameObject* start = s.session().startingObject.get();
     ASSERT_NE(start, nullptr);
     engine::Camera* menuCamera = s.Find("MenuCamera")->GetComponent<engine::Camera>();
-    EXPECT_TRUE(menuCamera->enabled()) << "the menu shows its picture";
+    EXPECT_TRUE(menuCamera->isActiveAndEnabled()) << "the menu shows its picture";
     StartRun(s);
-    EXPECT_FALSE(menuCamera->enabled()) << "its picture is hidden during the run";
+    EXPECT_FALSE(menuCamera->isActiveAndEnabled()) << "its picture is hidden during the run";
     engine::Transform* rig = s.Find("PlayerRig")->transform();
     for (int i = 0; i < 1200 && start->activeSelf() && s.session().GetIsRunning(); ++i) s.Frame();
     EXPECT_FALSE(start->activeSelf()) << "still shown with the rig at z " << rig->position().z;
@@ -121,7 +121,7 @@ TEST(FieldZonesTest, StartingObjectHidesOnceTheRunHasLeftIt) {
 
     ASSERT_TRUE(s.EndRunOnObstacle());
     PlayAgain(s);
-    EXPECT_TRUE(menuCamera->enabled());
+    EXPECT_TRUE(menuCamera->isActiveAndEnabled());
     EXPECT_TRUE(start->activeSelf()) << "play-again brings it back";
 }
 
