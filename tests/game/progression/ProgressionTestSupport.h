@@ -77,11 +77,15 @@ private:
     std::vector<std::chrono::steady_clock::time_point> arrivals;
 };
 
-// Frames of the scene until done() holds, while the network works in real time; bounded.
+// Frames of the scene until done() holds, while the network works in real time; bounded. It gives
+// up only after realSeconds of real time and as many seconds of the scene's clock, so that the
+// scene's own retry timers have their time too where frames are slow (a sanitizer build, a
+// loaded machine).
 inline bool FramesUntil(RunTestScene& s, const std::function<bool()>& done, double realSeconds = 5.0) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
+    const int leastFrames = static_cast<int>(realSeconds * 60.0);
+    for (int frame = 0; !done(); ++frame) {
+        if (frame >= leastFrames && std::chrono::steady_clock::now() > end) return false;
         s.Frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
