@@ -17,10 +17,12 @@ function(eggfield_library target)
   endif()
 endfunction()
 
-# eggfield_test(<target> [DEPS ...]): a GoogleTest program of every .cpp in the calling folder,
-# registered with CTest. Tests run from the build folder with the source assets.
+# eggfield_test(<target> [LONG] [DEPS ...]): a GoogleTest program of every .cpp in the calling
+# folder, registered with CTest. Tests run from the build folder with the source assets. LONG: its
+# tests (those that start the real program) take the longest, so a parallel run starts them first
+# rather than waiting on them at its end.
 function(eggfield_test target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "LONG" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     return()
@@ -38,8 +40,12 @@ function(eggfield_test target)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
   # Discovery would pass a list-valued property on element by element, so that only the first
   # variable reached the tests: the environment is set on the discovered tests afterwards.
+  set(cost "")
+  if(ARG_LONG)
+    set(cost " COST 1000")
+  endif()
   set(env_script "${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake")
   file(WRITE "${env_script}"
-       "if(${target}_TESTS)\n  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==])\nendif()\n")
+       "if(${target}_TESTS)\n  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==]${cost})\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_script}")
 endfunction()
