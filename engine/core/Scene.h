@@ -75,7 +75,17 @@ public:
     // The hidden holder of template prototypes (inactive, never part of play).
     Transform* PrototypeRoot();
 
-    // Frame steps, called by the engine.
+    // Destroys every object except those kept across a reload (immediately).
+    void DestroyAllForUnload();
+
+private:
+    // The engine steps the frame; components, objects and routines report their lifecycle here.
+    friend class Engine;
+    friend class Component;
+    friend class GameObject;
+    friend class Routine;
+
+    // Frame steps.
     void RunStarts();
     void RunFixedUpdate();
     void RunUpdate();
@@ -83,10 +93,8 @@ public:
     void RunInvokes();
     void RunRoutines();
     void ProcessDestroys();
-    // Destroys every object except those kept across a reload (immediately).
-    void DestroyAllForUnload();
 
-    // Component side (used by Component and GameObject).
+    // Component side.
     void OnComponentAttached(Component* c);
     void OnActiveChanged(GameObject* object, bool nowActive);
     void OnComponentEnabledChanged(Component* c);
@@ -97,7 +105,6 @@ public:
     void StopRoutine(const std::shared_ptr<RoutineState>& state);
     void StopRoutines(Component* owner);
 
-private:
     struct InvokeEntry {
         Component* target;
         std::shared_ptr<bool> alive;
