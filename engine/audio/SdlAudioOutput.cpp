@@ -4,7 +4,7 @@
 
 namespace engine {
 
-SdlAudioOutput::SdlAudioOutput(SDL_AudioDeviceID device, VoiceMixer& mixer) : device_(device), mixer_(mixer) {}
+SdlAudioOutput::SdlAudioOutput(SDL_AudioDeviceID device) : device_(device) {}
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(VoiceMixer& mixer, int sampleRate, int channels,
                                                      int bufferFrames, std::string* error) {
@@ -28,7 +28,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(VoiceMixer& mixer, int samp
         return nullptr;
     }
     mixer.Configure(have.freq, have.channels);
-    std::unique_ptr<SdlAudioOutput> output(new SdlAudioOutput(device, mixer));
+    std::unique_ptr<SdlAudioOutput> output(new SdlAudioOutput(device));
     SDL_PauseAudioDevice(device, 0);
     return output;
 }

@@ -23,11 +23,11 @@ public:
     const char* Name() const override { return "sdl"; }
 
 private:
-    SdlAudioOutput(SDL_AudioDeviceID device, VoiceMixer& mixer);
+    explicit SdlAudioOutput(SDL_AudioDeviceID device);
     static void Callback(void* userdata, Uint8* stream, int length);
 
+    // The device's callback reaches the mixer through its user data.
     SDL_AudioDeviceID device_;
-    VoiceMixer& mixer_;
 };
 
 } // namespace engine
