@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/QuickTouch.h"
 
 namespace engine {
 
@@ -107,6 +108,11 @@ int PhysicsWorld::Impl::ConvexTouching(const btCollisionObject* a, const btColli
     const auto* cb = static_cast<const btConvexShape*>(sb);
     const btTransform& ta = a->getWorldTransform();
     const btTransform& tb = b->getWorldTransform();
+    switch (QuickTouch(ca, ta, cb, tb, kContactOffset)) {
+    case QuickTouchResult::Apart: return 0;
+    case QuickTouchResult::Touching: return 1;
+    case QuickTouchResult::Unknown: break;
+    }
     btGjkEpaSolver2::sResults res;
     if (btGjkEpaSolver2::Distance(ca, ta, cb, tb, tb.getOrigin() - ta.getOrigin(), res))
         return res.distance - (ca->getMargin() + cb->getMargin()) <= kContactOffset ? 1 : 0;
