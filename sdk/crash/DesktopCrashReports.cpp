@@ -26,16 +26,28 @@ void DesktopCrashReports::Append(const std::string& entry) {
         text.resize(maxBytes_ > 1 ? maxBytes_ - 1 : 0);
         text += '\n';
     }
-    const std::filesystem::path path = engine::DataFolder::Combine(kFileName);
-    std::error_code ec;
-    const auto size = std::filesystem::exists(path, ec) ? std::filesystem::file_size(path, ec) : 0;
-    bool truncate = false;
-    if (!ec && size > 0 && size + text.size() > maxBytes_) {
-        std::filesystem::rename(path, engine::DataFolder::Combine(kOldFileName), ec);
-        truncate = static_cast<bool>(ec);  // could not keep the old log: start over rather than grow
+    // Every log line comes here, so the file stays open between entries and its size is counted
+    // rather than asked for; it is reopened when the data folder changes.
+    const std::string path = engine::DataFolder::Combine(kFileName);
+    if (!out_.is_open() || path != openPath_) {
+        out_.close();
+        std::error_code ec;
+        const auto size = std::filesystem::exists(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+        size_ = ec ? 0 : size;
+        out_.open(path, std::ios::app | std::ios::binary);
+        openPath_ = path;
     }
-    std::ofstream out(path, (truncate ? std::ios::trunc : std::ios::app) | std::ios::binary);
-    out << text;
+    if (size_ > 0 && size_ + text.size() > maxBytes_) {
+        out_.close();
+        std::error_code ec;
+        std::filesystem::rename(path, engine::DataFolder::Combine(kOldFileName), ec);
+        // Could not keep the old log: start over rather than grow.
+        out_.open(path, (ec ? std::ios::trunc : std::ios::app) | std::ios::binary);
+        size_ = 0;
+    }
+    out_ << text;
+    out_.flush();  // an entry is on disk before the next line of the game runs, as a crash log must be
+    size_ += text.size();
 }
 
 void DesktopCrashReports::Log(const std::string& message) { Append("[log] " + message); }

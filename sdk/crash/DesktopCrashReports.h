@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <fstream>
 #include <string>
 
 #include "sdk/crash/CrashReports.h"
@@ -29,6 +31,9 @@ private:
 
     std::size_t maxBytes_;
     bool enabled_ = true;
+    std::ofstream out_;
+    std::string openPath_;
+    std::uintmax_t size_ = 0;
 };
 
 }  // namespace sdk

@@ -82,6 +82,28 @@ TEST_F(AnalyticsCrashTest, DesktopCrashLogStaysWithinItsCap) {
     EXPECT_LE(std::filesystem::file_size(File(sdk::DesktopCrashReports::kFileName)), cap);
 }
 
+// The log stays open between entries: it must still follow the data folder, and add to a log
+// that an earlier run left.
+TEST_F(AnalyticsCrashTest, DesktopCrashLogFollowsTheDataFolder) {
+    WriteFile(sdk::DesktopCrashReports::kFileName, "0 [log] from the last run\n");
+    sdk::DesktopCrashReports crash;
+    crash.Log("first folder");
+    const std::filesystem::path other = folder / "other";
+    std::filesystem::create_directories(other);
+    engine::DataFolder::SetPath(other.string());
+    crash.Log("second folder");
+    engine::DataFolder::SetPath(folder.string());
+    crash.Log("first again");
+    const std::string first = ReadFile(sdk::DesktopCrashReports::kFileName);
+    EXPECT_EQ(first.rfind("0 [log] from the last run\n", 0), 0u) << first;
+    EXPECT_NE(first.find("[log] first folder\n"), std::string::npos);
+    EXPECT_NE(first.find("[log] first again\n"), std::string::npos);
+    EXPECT_EQ(first.find("second folder"), std::string::npos);
+    std::ifstream in(other / sdk::DesktopCrashReports::kFileName);
+    const std::string second((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(second.find("[log] second folder\n"), std::string::npos) << second;
+}
+
 TEST_F(AnalyticsCrashTest, FakeCrashReportsRecordOnlyWhileCollecting) {
     sdk::FakeCrashReports crash;
     crash.Log("one");
