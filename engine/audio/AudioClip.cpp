@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -45,6 +44,40 @@ std::shared_ptr<AudioClip> DecodeOgg(std::string name, const unsigned char* data
     return AudioClip::Create(std::move(name), std::move(samples), channels, rate);
 }
 
+// Each sample times 2^-15, in blocks of eight that the compiler turns into vector instructions.
+void ScaleSixteenBit(const Sint16* pcm, float* out, std::size_t count) {
+    constexpr float kScale = 1.0f / 32768.0f;
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        for (std::size_t k = 0; k < 8; ++k) out[i + k] = static_cast<float>(pcm[i + k]) * kScale;
+    for (; i < count; ++i) out[i] = static_cast<float>(pcm[i]) * kScale;
+}
+
+// Any other sample format SDL reads, converted by SDL to float. Frees the buffer.
+bool ConvertWithSdl(const SDL_AudioSpec& spec, Uint8* buffer, Uint32 length, std::vector<float>& samples,
+                    std::string* error) {
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels,
+                          spec.freq) < 0) {
+        SDL_FreeWAV(buffer);
+        SetError(error, std::string("unsupported WAV sample format: ") + SDL_GetError());
+        return false;
+    }
+    std::vector<Uint8> work(static_cast<std::size_t>(length) * (cvt.len_mult > 0 ? cvt.len_mult : 1));
+    std::memcpy(work.data(), buffer, length);
+    SDL_FreeWAV(buffer);
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(length);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+        SetError(error, std::string("WAV conversion failed: ") + SDL_GetError());
+        return false;
+    }
+    const int bytes = cvt.needed ? cvt.len_cvt : static_cast<int>(length);
+    samples.resize(static_cast<std::size_t>(bytes) / sizeof(float));
+    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
+    return true;
+}
+
 std::shared_ptr<AudioClip> DecodeWav(std::string name, const unsigned char* data, std::size_t size,
                                      std::string* error) {
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
@@ -60,26 +93,16 @@ std::shared_ptr<AudioClip> DecodeWav(std::string name, const unsigned char* data
         SetError(error, "only mono and stereo sounds are supported");
         return nullptr;
     }
-    // Keep the file's rate and channels; only the sample format becomes float.
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels,
-                          spec.freq) < 0) {
+    // Keep the file's rate and channels; only the sample format becomes float. 16-bit PCM, what
+    // the game ships, is scaled here directly, exactly as SDL's converter does (times 2^-15).
+    std::vector<float> samples;
+    if (spec.format == AUDIO_S16SYS) {
+        samples.resize(length / sizeof(Sint16));
+        ScaleSixteenBit(reinterpret_cast<const Sint16*>(buffer), samples.data(), samples.size());
         SDL_FreeWAV(buffer);
-        SetError(error, std::string("unsupported WAV sample format: ") + SDL_GetError());
+    } else if (!ConvertWithSdl(spec, buffer, length, samples, error)) {
         return nullptr;
     }
-    std::vector<Uint8> work(static_cast<std::size_t>(length) * (cvt.len_mult > 0 ? cvt.len_mult : 1));
-    std::memcpy(work.data(), buffer, length);
-    SDL_FreeWAV(buffer);
-    cvt.buf = work.data();
-    cvt.len = static_cast<int>(length);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
-        SetError(error, std::string("WAV conversion failed: ") + SDL_GetError());
-        return nullptr;
-    }
-    int bytes = cvt.needed ? cvt.len_cvt : static_cast<int>(length);
-    std::vector<float> samples(static_cast<std::size_t>(bytes) / sizeof(float));
-    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
     samples.resize(samples.size() - samples.size() % spec.channels);
     return AudioClip::Create(std::move(name), std::move(samples), spec.channels, spec.freq);
 }
@@ -109,14 +132,26 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(std::string name, const uns
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
+    // One read of the whole file: the music files are megabytes.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         SetError(error, "cannot open " + path);
         return nullptr;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    if (size < 0) {
+        SetError(error, "cannot read " + path);
+        return nullptr;
+    }
+    // Left uninitialised: the read fills it.
+    std::unique_ptr<unsigned char[]> bytes(new unsigned char[static_cast<std::size_t>(size) + 1]);
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.get()), size)) {
+        SetError(error, "cannot read " + path);
+        return nullptr;
+    }
     std::string reason;
-    auto clip = LoadFromMemory(StemOf(path), bytes.data(), bytes.size(), &reason);
+    auto clip = LoadFromMemory(StemOf(path), bytes.get(), static_cast<std::size_t>(size), &reason);
     if (!clip) SetError(error, path + ": " + reason);
     return clip;
 }

@@ -1,9 +1,11 @@
 #include "engine/audio/AudioClip.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,12 +16,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void WriteWav16(const fs::path& path, const std::vector<std::int16_t>& samples, int channels, int rate) {
+// A PCM WAV file of these sample bytes (bits 8 or 16, little-endian).
+void WriteWav(const fs::path& path, const std::vector<std::uint8_t>& bytes, int channels, int rate, int bits) {
     std::ofstream out(path, std::ios::binary);
-    auto put = [&out](std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
+    auto put = [&out](std::uint32_t v, int count) {
+        for (int i = 0; i < count; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
     };
-    const auto data = static_cast<std::uint32_t>(samples.size() * 2);
+    const auto data = static_cast<std::uint32_t>(bytes.size());
+    const int blockAlign = channels * bits / 8;
     out.write("RIFF", 4);
     put(36 + data, 4);
     out.write("WAVEfmt ", 8);
@@ -27,12 +31,40 @@ void WriteWav16(const fs::path& path, const std::vector<std::int16_t>& samples, 
     put(1, 2);
     put(static_cast<std::uint32_t>(channels), 2);
     put(static_cast<std::uint32_t>(rate), 4);
-    put(static_cast<std::uint32_t>(rate * channels * 2), 4);
-    put(static_cast<std::uint32_t>(channels * 2), 2);
-    put(16, 2);
+    put(static_cast<std::uint32_t>(rate * blockAlign), 4);
+    put(static_cast<std::uint32_t>(blockAlign), 2);
+    put(static_cast<std::uint32_t>(bits), 2);
     out.write("data", 4);
     put(data, 4);
-    for (std::int16_t s : samples) put(static_cast<std::uint16_t>(s), 2);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void WriteWav16(const fs::path& path, const std::vector<std::int16_t>& samples, int channels, int rate) {
+    std::vector<std::uint8_t> bytes;
+    for (std::int16_t s : samples) {
+        bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint16_t>(s) & 0xff));
+        bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint16_t>(s) >> 8));
+    }
+    WriteWav(path, bytes, channels, rate, 16);
+}
+
+// What SDL's own converter makes of a file's samples, as float.
+std::vector<float> ConvertedBySdl(const fs::path& path) {
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path.string().c_str(), &spec, &buffer, &length)) return {};
+    SDL_AudioCVT cvt;
+    SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels, spec.freq);
+    std::vector<Uint8> work(static_cast<std::size_t>(length) * cvt.len_mult);
+    std::copy(buffer, buffer + length, work.begin());
+    SDL_FreeWAV(buffer);
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(length);
+    SDL_ConvertAudio(&cvt);
+    std::vector<float> out(static_cast<std::size_t>(cvt.len_cvt) / sizeof(float));
+    std::memcpy(out.data(), work.data(), out.size() * sizeof(float));
+    return out;
 }
 
 fs::path TempDir() {
@@ -53,6 +85,36 @@ TEST(AudioClip, LoadsWavWithItsRateChannelsAndSamples) {
     EXPECT_EQ(clip->samples(), 3);
     const float expected[6] = {0.0f, 0.5f, -0.5f, 32767.0f / 32768, 0.25f, -1.0f};
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(clip->Data()[i], expected[i], 1e-4) << i;
+}
+
+// 16-bit files are converted without SDL's converter: every one of the 65536 values, in a stereo
+// file whose last frame is cut short, must come out bit for bit as SDL's converter makes it.
+TEST(AudioClip, SixteenBitSamplesMatchSdlsConversionExactly) {
+    const fs::path path = TempDir() / "every_value.wav";
+    std::vector<std::int16_t> every;
+    for (int v = -32768; v <= 32767; ++v) every.push_back(static_cast<std::int16_t>(v));
+    every.push_back(1234);  // half a frame
+    WriteWav16(path, every, 2, 44100);
+    std::string error;
+    auto clip = AudioClip::Load(path.string(), &error);
+    ASSERT_TRUE(clip) << error;
+    const std::vector<float> expected = ConvertedBySdl(path);
+    ASSERT_EQ(expected.size(), 65536u);
+    ASSERT_EQ(clip->samples(), 32768);
+    EXPECT_EQ(std::memcmp(clip->Data(), expected.data(), 65536 * sizeof(float)), 0);
+}
+
+// Formats other than 16-bit still go through SDL's converter.
+TEST(AudioClip, EightBitWavLoadsThroughSdl) {
+    const fs::path path = TempDir() / "eight.wav";
+    WriteWav(path, {0, 128, 255, 64}, 1, 8000, 8);
+    std::string error;
+    auto clip = AudioClip::Load(path.string(), &error);
+    ASSERT_TRUE(clip) << error;
+    ASSERT_EQ(clip->samples(), 4);
+    EXPECT_EQ(clip->frequency(), 8000);
+    const float expected[4] = {-1.0f, 0.0f, 127.0f / 128, -0.5f};
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(clip->Data()[i], expected[i], 1e-6) << i;
 }
 
 TEST(AudioClip, DecodesOggVorbis) {
