@@ -1,5 +1,6 @@
 #include "engine/platform/AppSettings.h"
 
+#include <atomic>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -11,6 +12,8 @@
 namespace engine {
 
 namespace {
+
+std::atomic<unsigned> g_generation{0};
 
 std::unique_ptr<AppSettings>& Slot() {
     static std::unique_ptr<AppSettings> current;
@@ -63,9 +66,15 @@ bool AppSettings::IsLoaded() { return Slot() != nullptr; }
 void AppSettings::Reload() {
     Slot() = std::make_unique<AppSettings>(
         Load(Resources::AssetPath("settings.json"), DataFolder::Combine("settings.json")));
+    ++g_generation;
 }
 
-void AppSettings::SetCurrent(AppSettings settings) { Slot() = std::make_unique<AppSettings>(std::move(settings)); }
+void AppSettings::SetCurrent(AppSettings settings) {
+    Slot() = std::make_unique<AppSettings>(std::move(settings));
+    ++g_generation;
+}
+
+unsigned AppSettings::Generation() { return g_generation; }
 
 AppSettings AppSettings::Load(const std::string& defaultsPath, const std::string& overridePath) {
     nlohmann::json root = ReadFile(defaultsPath, true);

@@ -24,6 +24,8 @@ public:
     static void Reload();
     // Replaces the current settings (tests).
     static void SetCurrent(AppSettings settings);
+    // Counts the loads and replacements, for those that keep what they read from the settings.
+    static unsigned Generation();
 
     static AppSettings Load(const std::string& defaultsPath, const std::string& overridePath);
 

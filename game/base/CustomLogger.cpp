@@ -1,6 +1,7 @@
 #include "game/base/CustomLogger.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -25,16 +26,34 @@ std::vector<std::string>& Registered() {
     static std::vector<std::string> ids;
     return ids;
 }
+unsigned g_registeredVersion = 0;  // under RegistryMutex
 
-std::vector<std::string> Guarded() {
-    std::vector<std::string> values;
-    {
-        std::lock_guard<std::mutex> lock(RegistryMutex());
-        values = Registered();
-    }
+// What every line is searched for, kept until an identifier is registered or the settings change:
+// every log line passes here up to three times.
+struct GuardedValues {
+    unsigned registered = ~0u;
+    bool settingsLoaded = false;
+    unsigned settingsGeneration = 0;
+    std::shared_ptr<const std::vector<std::string>> values;
+};
+GuardedValues g_guarded;  // under RegistryMutex
+
+std::shared_ptr<const std::vector<std::string>> Guarded() {
     // Settings not loaded yet hold no key that a line could contain; loading them from here would
     // read the files early (and log while doing so).
-    if (engine::AppSettings::IsLoaded()) {
+    const bool loaded = engine::AppSettings::IsLoaded();
+    const unsigned generation = loaded ? engine::AppSettings::Generation() : 0;
+    std::vector<std::string> values;
+    unsigned registered = 0;
+    {
+        std::lock_guard<std::mutex> lock(RegistryMutex());
+        if (g_guarded.values && g_guarded.registered == g_registeredVersion && g_guarded.settingsLoaded == loaded &&
+            g_guarded.settingsGeneration == generation)
+            return g_guarded.values;
+        values = Registered();
+        registered = g_registeredVersion;
+    }
+    if (loaded) {
         const engine::AppSettings& settings = engine::AppSettings::Current();
         for (const char* path : kSecretSettings) {
             std::string key = settings.GetString(path);
@@ -43,7 +62,10 @@ std::vector<std::string> Guarded() {
     }
     // Longest first, so a value that contains another is masked whole.
     std::sort(values.begin(), values.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-    return values;
+    auto shared = std::make_shared<const std::vector<std::string>>(std::move(values));
+    std::lock_guard<std::mutex> lock(RegistryMutex());
+    g_guarded = {registered, loaded, generation, shared};
+    return shared;
 }
 
 // Lines the engine writes itself (exceptions, warnings) pass the same guard as the game's.
@@ -58,11 +80,15 @@ void CustomLogger::RegisterIdentifier(std::string_view value) {
     if (value.size() < kMinGuardedLength) return;
     std::lock_guard<std::mutex> lock(RegistryMutex());
     std::vector<std::string>& ids = Registered();
-    if (std::find(ids.begin(), ids.end(), value) == ids.end()) ids.emplace_back(value);
+    if (std::find(ids.begin(), ids.end(), value) == ids.end()) {
+        ids.emplace_back(value);
+        ++g_registeredVersion;
+    }
 }
 
 std::string CustomLogger::Masked(std::string_view text) {
-    const std::vector<std::string> values = Guarded();
+    const auto guarded = Guarded();
+    const std::vector<std::string>& values = *guarded;
     if (values.empty()) return std::string(text);
     std::string out;
     out.reserve(text.size());

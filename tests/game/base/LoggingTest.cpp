@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/AppSettings.h"
 #include "game/base/CustomLogger.h"
 #include "game/base/EnableChildrenIfTesting.h"
 #include "game/base/ReleaseController.h"
@@ -111,6 +113,26 @@ TEST(ReleaseControllerTest, SecondControllerDestroysItsOwnObjectAndChildrenFollo
                                    : "[EnableChildrenIfTesting] Enabled all children of 'Debug' (testing mode).";
         EXPECT_EQ(log.Contains(line), !release) << "the skip line goes only to the crash log in a release build";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The guard keeps what it searches for between lines: a changed key and a new identifier must
+// still be masked from the next line on.
+TEST(LoggerGuardTest, FollowsChangedSettingsAndNewIdentifiers) {
+    auto keys = [](const std::string& cloud) {
+        return engine::AppSettings(nlohmann::json{{"cloudSave", {{"apiKey", cloud}}}});
+    };
+    engine::AppSettings::SetCurrent(keys("first-cloud-key"));
+    EXPECT_EQ(CustomLogger::Masked("k first-cloud-key"), "k firs***(15)");
+    engine::AppSettings::SetCurrent(keys("second-cloud-key"));
+    EXPECT_EQ(CustomLogger::Masked("k second-cloud-key"), "k seco***(16)");
+    EXPECT_EQ(CustomLogger::Masked("late-identifier-1"), "late-identifier-1");
+    CustomLogger::RegisterIdentifier("late-identifier-1");
+    EXPECT_EQ(CustomLogger::Masked("id late-identifier-1"), "id late***(17)");
+    engine::AppSettings::Reload();
 }
 
 }  // namespace
