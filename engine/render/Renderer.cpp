@@ -98,12 +98,18 @@ void Renderer::SetMaterial(std::shared_ptr<Material> material) {
 Bounds Renderer::bounds() const {
     const Mesh* mesh = DrawnMesh();
     if (!mesh || !gameObject()) return Bounds(gameObject() ? transform()->position() : Vector3(0.0f), Vector3(0.0f));
+    return WorldBounds(*mesh);
+}
+
+const Bounds& Renderer::WorldBounds(const Mesh& mesh) const {
     const Transform* t = transform();
-    if (boundsTransformVersion_ != t->version() || boundsMeshId_ != mesh->id() || boundsMeshVersion_ != mesh->version()) {
-        worldBounds_ = mesh->bounds().Transformed(t->localToWorldMatrix());
+    if (boundsTransformVersion_ != t->version() || boundsMeshId_ != mesh.id() || boundsMeshVersion_ != mesh.version()) {
+        worldBounds_ = mesh.bounds().Transformed(t->localToWorldMatrix());
+        boundsReach_ = glm::length(worldBounds_.extents);
         boundsTransformVersion_ = t->version();
-        boundsMeshId_ = mesh->id();
-        boundsMeshVersion_ = mesh->version();
+        boundsMeshId_ = mesh.id();
+        boundsMeshVersion_ = mesh.version();
+        ++boundsStamp_;
     }
     return worldBounds_;
 }

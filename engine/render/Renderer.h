@@ -54,6 +54,9 @@ private:
     friend class SceneRenderer;
     void Register();
     void Unregister();
+    // World bounds of mesh on this transform: recomputed only when the transform's version or the
+    // mesh (its identity or version) changed since the last call.
+    const Bounds& WorldBounds(const Mesh& mesh) const;
 
     std::vector<std::shared_ptr<Material>> materials_;
     std::vector<bool> owned_;  // per slot: this renderer's own copy
@@ -62,10 +65,19 @@ private:
     std::size_t registryIndex_ = 0;
     // Creation order: ties in the draw order keep it, whatever order renderers were enabled in.
     std::uint64_t sequence_ = 0;
-    // Cached world bounds, refreshed when the transform or the mesh changes.
+    // Cached world bounds, refreshed when the transform or the mesh changes; boundsStamp_ counts
+    // the refreshes, for what the render pass derives from the bounds.
     mutable Bounds worldBounds_;
+    mutable float boundsReach_ = 0.0f;  // length of the extents
     mutable unsigned boundsTransformVersion_ = ~0u;
+    mutable unsigned boundsStamp_ = 0;
     mutable std::uint64_t boundsMeshId_ = 0, boundsMeshVersion_ = 0;
+    // The bounds swept along the light to the ground, for the bounds of stamp sweptStamp_.
+    Bounds swept_;
+    Vector3 sweptAlong_{0.0f};
+    unsigned sweptStamp_ = ~0u;
+    // The view plane that last put the box (or its sweep) out of view: tried first next time.
+    std::uint8_t firstOutPlane_ = 0, firstOutPlaneOfSweep_ = 0;
     std::uint64_t seenFrame_ = 0;  // render pass bookkeeping
 };
 

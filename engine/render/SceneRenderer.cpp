@@ -77,21 +77,22 @@ void SceneRenderer::RemoveOverlayDrawHook(EventToken token) { RemoveHook(Overlay
 // Planes from the clip matrix (Gribb and Hartmann); a box is out when it lies wholly behind one.
 SceneRenderer::Frustum::Frustum(const Matrix4& m) {
     const glm::mat4 t = glm::transpose(m);
-    planes[0] = t[3] + t[0];
-    planes[1] = t[3] - t[0];
-    planes[2] = t[3] + t[1];
-    planes[3] = t[3] - t[1];
-    planes[4] = t[3] + t[2];
-    planes[5] = t[3] - t[2];
+    const Vector4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (int i = 0; i < 6; ++i) {
+        const Vector3 n(planes[i]);
+        planes_[i] = Plane{n, glm::abs(n), planes[i].w};
+    }
 }
 
 bool SceneRenderer::BoxInFrustum(const Matrix4& m, const Bounds& box) { return Frustum(m).Intersects(box); }
 
-bool SceneRenderer::Frustum::Intersects(const Bounds& box) const {
-    for (const auto& p : planes) {
-        const Vector3 n(p);
-        const float r = box.extents.x * std::fabs(n.x) + box.extents.y * std::fabs(n.y) + box.extents.z * std::fabs(n.z);
-        if (glm::dot(n, box.center) + p.w + r < 0.0f) return false;
+bool SceneRenderer::Frustum::Intersects(const Bounds& box, std::uint8_t& first) const {
+    const int tried = first < 6 ? first : 0;
+    if (planes_[tried].Outside(box)) return false;
+    for (int i = 0; i < 6; ++i) {
+        if (i == tried || !planes_[i].Outside(box)) continue;
+        first = static_cast<std::uint8_t>(i);
+        return false;
     }
     return true;
 }
@@ -160,6 +161,17 @@ Bounds SceneRenderer::ShadowSweep(const Bounds& box, const Vector3& lightDirecti
     return swept;
 }
 
+// Static obstacles keep their sweep from frame to frame, until their bounds or the light change.
+const Bounds& SceneRenderer::SweptBounds(const Candidate& c, const Vector3& toGround) {
+    Renderer& r = *c.renderer;
+    if (r.sweptStamp_ != r.boundsStamp_ || r.sweptAlong_ != toGround) {
+        r.swept_ = ShadowSweep(c.bounds, toGround);
+        r.sweptStamp_ = r.boundsStamp_;
+        r.sweptAlong_ = toGround;
+    }
+    return r.swept_;
+}
+
 void SceneRenderer::NoteDisabled(Renderer& renderer) {
     if (renderer.visible_) DisabledWhileVisible().emplace_back(&renderer);
 }
@@ -171,7 +183,8 @@ void SceneRenderer::GatherCandidates() {
         if (!r->IsAlive()) continue;
         const Mesh* mesh = r->DrawnMesh();
         if (!mesh || mesh->subMeshCount() == 0) continue;
-        candidates_.push_back(Candidate{r, mesh, r->bounds(), 1 << (r->gameObject()->layer() & 31),
+        const Bounds& bounds = r->WorldBounds(*mesh);
+        candidates_.push_back(Candidate{r, mesh, bounds, r->boundsReach_, 1 << (r->gameObject()->layer() & 31),
                                         r->shadowCastingMode != ShadowCastingMode::Off});
     }
 }
@@ -201,11 +214,11 @@ void SceneRenderer::Cull(View& v, const LightSetup& light, bool trackVisibility)
 
     for (const Candidate& c : candidates_) {
         if (!(camera.cullingMask & c.layerBit)) continue;
-        const bool inView = frustum.Intersects(c.bounds);
-        bool casts = shadows && c.castsShadows && fit.MayCast(c.bounds);
-        if (casts && !inView && sweep) casts = frustum.Intersects(ShadowSweep(c.bounds, toGround));
-        if (!inView && !casts) continue;
         Renderer* r = c.renderer;
+        const bool inView = frustum.Intersects(c.bounds, r->firstOutPlane_);
+        bool casts = shadows && c.castsShadows && fit.MayCast(c.bounds, c.reach);
+        if (casts && !inView && sweep) casts = frustum.Intersects(SweptBounds(c, toGround), r->firstOutPlaneOfSweep_);
+        if (!inView && !casts) continue;
         if (inView && trackVisibility) r->seenFrame_ = frame_;
         const Matrix4& model = r->transform()->localToWorldMatrix();
         const float depth = glm::dot(c.bounds.center - view.position, forward);
@@ -251,7 +264,8 @@ void SceneRenderer::MarkSeen(const Camera& camera) {
     if (view.viewport.width <= 0 || view.viewport.height <= 0) return;
     const Frustum frustum(view.projection * view.view);
     for (const Candidate& c : candidates_)
-        if ((camera.cullingMask & c.layerBit) && frustum.Intersects(c.bounds)) c.renderer->seenFrame_ = frame_;
+        if ((camera.cullingMask & c.layerBit) && frustum.Intersects(c.bounds, c.renderer->firstOutPlane_))
+            c.renderer->seenFrame_ = frame_;
 }
 
 void SceneRenderer::NoteSampled(const std::vector<DrawItem>& items, std::vector<const Texture*>& sampled) {

@@ -47,11 +47,26 @@ public:
 
     // The six planes of a clip matrix, for testing many boxes against one view.
     struct Frustum {
-        Vector4 planes[6];
         explicit Frustum(const Matrix4& viewProjection);
-        bool Intersects(const Bounds& box) const;
-    };
+        bool Intersects(const Bounds& box) const {
+            std::uint8_t first = 0;
+            return Intersects(box, first);
+        }
+        // The same, trying plane `first` first and leaving there the plane that rejected the box:
+        // a box that stays out of view is then rejected by the first plane tried.
+        bool Intersects(const Bounds& box, std::uint8_t& first) const;
 
+    private:
+        struct Plane {
+            Vector3 normal, absNormal;
+            float w;
+            bool Outside(const Bounds& box) const {
+                const float r = box.extents.x * absNormal.x + box.extents.y * absNormal.y + box.extents.z * absNormal.z;
+                return glm::dot(normal, box.center) + w + r < 0.0f;
+            }
+        };
+        Plane planes_[6];
+    };
     // The box that holds a box and every point below it that its shadow along a light can reach
     // down to the ground plane y = 0 (or its own bottom, if lower).
     static Bounds ShadowSweep(const Bounds& box, const Vector3& lightDirection);
@@ -65,6 +80,7 @@ private:
         Renderer* renderer;
         const Mesh* mesh;
         Bounds bounds;
+        float reach;  // length of the bounds' extents
         int layerBit;
         bool castsShadows;
     };
@@ -78,6 +94,7 @@ private:
     void GatherCandidates();
     void Cull(View& v, const LightSetup& light, bool trackVisibility);
     void MarkSeen(const Camera& camera);
+    static const Bounds& SweptBounds(const Candidate& c, const Vector3& toGround);
     bool ClearedAgain(std::size_t index) const;
     static void NoteSampled(const std::vector<DrawItem>& items, std::vector<const Texture*>& sampled);
     void RaiseVisibilityChanges();

@@ -66,10 +66,4 @@ ShadowFit ShadowFit::Compute(const ViewSetup& view, const Vector3& lightDirectio
     return s;
 }
 
-bool ShadowFit::MayCast(const Bounds& b) const {
-    const float reach = glm::length(b.extents);
-    const float x = glm::dot(b.center, right) - centerX, y = glm::dot(b.center, up) - centerY, z = glm::dot(b.center, forward);
-    return std::fabs(x) <= radius + reach && std::fabs(y) <= radius + reach && z >= zMin - reach && z <= zMax + reach;
-}
-
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+
 #include "engine/math/Bounds.h"
 #include "engine/render/RenderFrameData.h"
 
@@ -18,7 +20,13 @@ struct ShadowFit {
 
     static ShadowFit Compute(const ViewSetup& view, const Vector3& lightDirection, int mapSize);
     // Whether a box can throw a shadow into the volume.
-    bool MayCast(const Bounds& b) const;
+    bool MayCast(const Bounds& b) const { return MayCast(b, glm::length(b.extents)); }
+    // The same, given the length of the box's extents (kept with cached bounds).
+    bool MayCast(const Bounds& b, float reach) const {
+        const float x = glm::dot(b.center, right) - centerX, y = glm::dot(b.center, up) - centerY;
+        const float z = glm::dot(b.center, forward);
+        return std::fabs(x) <= radius + reach && std::fabs(y) <= radius + reach && z >= zMin - reach && z <= zMax + reach;
+    }
 };
 
 }  // namespace engine

@@ -319,4 +319,65 @@ TEST_F(RenderSceneTest, AViewThatOnlyClearsIsSkippedWhenTheNextClearsItAgain) {
     EXPECT_EQ(backend->lastViews().size(), 2u) << "a view that draws something is never skipped";
 }
 
+// The pass keeps each renderer's bounds (and its shadow's sweep) between frames: whatever moves
+// or reshapes the drawn box must show in the very next frame.
+TEST_F(RenderSceneTest, KeptBoundsFollowMovesMeshChangesAndReEnabling) {
+    MakeCamera({0, 0, 0}, {0, 0, 0});  // looks down +z
+    auto mat = std::make_shared<Material>(Shader::Unlit());
+    MeshRenderer* r = MakeBox({0, 0, 10}, mat);
+    GameObject* parent = engine.scene().CreateGameObject("Parent");
+    auto drawn = [&] {
+        engine.Step(1.0 / 60);
+        return backend->views.at(0).opaque.size();
+    };
+    ASSERT_EQ(drawn(), 1u);
+
+    r->transform()->SetPosition({0, 0, -10});  // behind the camera
+    EXPECT_EQ(drawn(), 0u) << "moved out of view";
+    r->transform()->SetPosition({0, 0, 10});
+    EXPECT_EQ(drawn(), 1u) << "moved back";
+
+    r->transform()->SetParent(parent->transform(), true);
+    parent->transform()->SetPosition({0, 0, -20});
+    EXPECT_EQ(drawn(), 0u) << "moved by its parent";
+    parent->transform()->SetPosition({0, 0, 0});
+    EXPECT_EQ(drawn(), 1u);
+
+    r->transform()->SetPosition({40, 0, 10});  // beside the view
+    EXPECT_EQ(drawn(), 0u);
+    auto* filter = r->GetComponent<MeshFilter>();
+    filter->SetSharedMesh(Primitives::Box({100, 1, 1}));
+    EXPECT_EQ(drawn(), 1u) << "another, wider mesh reaches into view";
+    filter->mesh()->SetVertices({{-0.5f, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}});
+    EXPECT_EQ(drawn(), 0u) << "the same mesh, made small in place";
+
+    r->transform()->SetPosition({0, 0, 10});
+    EXPECT_EQ(drawn(), 1u);
+    r->SetEnabled(false);
+    EXPECT_EQ(drawn(), 0u);
+    r->transform()->SetPosition({0, 0, -10});
+    r->SetEnabled(true);
+    EXPECT_EQ(drawn(), 0u) << "moved while disabled";
+    r->transform()->SetPosition({0, 0, 10});
+    EXPECT_EQ(drawn(), 1u);
+}
+
+TEST_F(RenderSceneTest, AKeptShadowSweepFollowsAMovedCaster) {
+    MakeCamera({0, 20, 0}, {90, 0, 0});  // straight down, as above
+    GameObject* sun = engine.scene().CreateGameObject("Sun");
+    sun->transform()->SetRotation(Quat::Euler(45, 90, 0));  // travels down and towards +x
+    sun->AddComponent<Light>()->shadows = LightShadows::Hard;
+    MeshRenderer* pole = MakeBox({-12, 5, 0}, std::make_shared<Material>(Shader::Lit()));
+    pole->transform()->SetLocalScale({1, 10, 1});
+    engine.Step(1.0 / 60);
+    ASSERT_EQ(backend->views.at(0).opaque.size(), 0u);
+    EXPECT_EQ(backend->views[0].casters.size(), 1u) << "its shadow falls into view";
+    pole->transform()->SetPosition({12, 5, 0});
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(backend->views[0].casters.size(), 0u) << "its shadow now falls away from the view";
+    pole->transform()->SetPosition({-12, 5, 0});
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(backend->views[0].casters.size(), 1u);
+}
+
 }  // namespace
