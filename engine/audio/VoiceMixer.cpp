@@ -139,6 +139,29 @@ std::size_t VoiceMixer::VoiceCount() const {
     return voices_.size();
 }
 
+namespace {
+
+// Walks the clip from position for frames [from, frames), linear between neighbouring samples;
+// mix(i, index, next, frac) adds output frame i (next is -1 past the end of a clip that does not
+// loop). Returns false when such a clip ran out.
+template <class Mix>
+bool Walk(double& position, int from, int frames, long length, bool loop, double step, Mix&& mix) {
+    for (int i = from; i < frames; ++i) {
+        if (position >= length) {
+            if (!loop) return false;
+            position = std::fmod(position, static_cast<double>(length));
+        }
+        const long index = static_cast<long>(position);
+        const float frac = static_cast<float>(position - index);
+        const long next = index + 1 < length ? index + 1 : (loop ? 0 : -1);
+        mix(i, index, next, frac);
+        position += step;
+    }
+    return true;
+}
+
+}  // namespace
+
 void VoiceMixer::MixVoice(Voice& voice, const Voice& settings, float volumeScale, float* out, int frames,
                           std::int64_t firstFrame) {
     int offset = 0;
@@ -159,29 +182,37 @@ void VoiceMixer::MixVoice(Voice& voice, const Voice& settings, float volumeScale
     const float gain = settings.volume * volumeScale * (settings.group ? settings.group->EffectiveGain() : 1.0f);
     const float* data = clip.Data();
     const int clipChannels = clip.channels();
+    const int channels = channels_;
+    // Output channel c plays clip channel min(c, last); the usual shapes have loops of their own.
+    auto sample = [gain](float a, float b, float frac) { return (a + (b - a) * frac) * gain; };
     double position = voice.position;
-
-    for (int i = offset; i < frames; ++i) {
-        if (position >= length) {
-            if (!loop) {
-                voice.state = State::Stopped;
-                break;
+    bool playing;
+    if (channels == 2 && clipChannels == 1) {
+        playing = Walk(position, offset, frames, length, loop, step, [&](int i, long index, long next, float frac) {
+            const float v = sample(data[index], next >= 0 ? data[next] : 0.0f, frac);
+            out[2 * i] += v;
+            out[2 * i + 1] += v;
+        });
+    } else if (channels == 2 && clipChannels == 2) {
+        playing = Walk(position, offset, frames, length, loop, step, [&](int i, long index, long next, float frac) {
+            const float* a = data + 2 * index;
+            const float* b = next >= 0 ? data + 2 * next : nullptr;
+            out[2 * i] += sample(a[0], b ? b[0] : 0.0f, frac);
+            out[2 * i + 1] += sample(a[1], b ? b[1] : 0.0f, frac);
+        });
+    } else {
+        playing = Walk(position, offset, frames, length, loop, step, [&](int i, long index, long next, float frac) {
+            float* frame = out + static_cast<std::size_t>(i) * channels;
+            for (int c = 0; c < channels; ++c) {
+                const int source = clipChannels == 1 ? 0 : std::min(c, clipChannels - 1);
+                const float a = data[index * clipChannels + source];
+                const float b = next >= 0 ? data[next * clipChannels + source] : 0.0f;
+                frame[c] += sample(a, b, frac);
             }
-            position = std::fmod(position, static_cast<double>(length));
-        }
-        const long index = static_cast<long>(position);
-        const float frac = static_cast<float>(position - index);
-        const long next = index + 1 < length ? index + 1 : (loop ? 0 : -1);
-        float* frame = out + static_cast<std::size_t>(i) * channels_;
-        for (int c = 0; c < channels_; ++c) {
-            const int source = clipChannels == 1 ? 0 : std::min(c, clipChannels - 1);
-            const float a = data[index * clipChannels + source];
-            const float b = next >= 0 ? data[next * clipChannels + source] : 0.0f;
-            frame[c] += (a + (b - a) * frac) * gain;
-        }
-        position += step;
+        });
     }
     voice.position = position;
+    if (!playing) voice.state = State::Stopped;
 }
 
 void VoiceMixer::Render(float* out, int frames) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -189,6 +190,67 @@ TEST(VoiceMixer, ClockCountsFramesRendered) {
     RenderBlocks(mixer, 44100 / 2, 735);
     EXPECT_DOUBLE_EQ(mixer.DspTime(), 0.5);
 }
+
+// What one voice must give, frame by frame, written as plainly as possible: output channel c
+// plays clip channel min(c, last), linear between neighbouring samples, silence after the end
+// of a clip that does not loop, the sum clamped to [-1, 1].
+std::vector<float> PlainMix(const std::vector<float>& data, int clipChannels, double step, float gain, bool loop,
+                            int outChannels, int frames) {
+    const long length = static_cast<long>(data.size()) / clipChannels;
+    std::vector<float> out(static_cast<std::size_t>(frames) * outChannels, 0.0f);
+    double position = 0.0;
+    for (int i = 0; i < frames; ++i) {
+        if (position >= length) {
+            if (!loop) break;
+            position = std::fmod(position, static_cast<double>(length));
+        }
+        const long index = static_cast<long>(position);
+        const float frac = static_cast<float>(position - index);
+        const long next = index + 1 < length ? index + 1 : (loop ? 0 : -1);
+        for (int c = 0; c < outChannels; ++c) {
+            const int source = std::min(c, clipChannels - 1);
+            const float a = data[static_cast<std::size_t>(index * clipChannels + source)];
+            const float b = next >= 0 ? data[static_cast<std::size_t>(next * clipChannels + source)] : 0.0f;
+            out[static_cast<std::size_t>(i) * outChannels + c] += (a + (b - a) * frac) * gain;
+        }
+        position += step;
+    }
+    for (float& v : out) v = std::clamp(v, -1.0f, 1.0f);
+    return out;
+}
+
+struct MixCase {
+    int outChannels, clipChannels;
+    float pitch;
+    bool loop;
+};
+
+class MixShapes : public ::testing::TestWithParam<MixCase> {};
+
+// Every shape of clip and output gives exactly (bit for bit) the plain mix, across block edges,
+// the clip's end and its loop.
+TEST_P(MixShapes, GiveExactlyThePlainMix) {
+    const MixCase k = GetParam();
+    const int clipRate = 44100, frames = 1500;
+    std::vector<float> data(static_cast<std::size_t>(437 * k.clipChannels));
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = std::sin(static_cast<float>(i) * 0.37f) * 0.9f;
+    VoiceMixer mixer(48000, k.outChannels);
+    const VoiceId voice = mixer.CreateVoice();
+    mixer.SetAll(voice, AudioClip::Create("wave", data, k.clipChannels, clipRate), 0.8f, k.pitch, k.loop, nullptr);
+    mixer.Play(voice);
+    const auto got = RenderBlocks(mixer, frames, 256);
+    const double step = static_cast<double>(clipRate) / 48000 * k.pitch;
+    const auto want = PlainMix(data, k.clipChannels, step, 0.8f, k.loop, k.outChannels, frames);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], want[i]) << "sample " << i;
+    EXPECT_EQ(mixer.IsPlaying(voice), k.loop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MixShapes,
+                         ::testing::Values(MixCase{2, 1, 1.0f, false}, MixCase{2, 1, 0.73f, true},
+                                           MixCase{2, 2, 1.0f, true}, MixCase{2, 2, 1.5f, false},
+                                           MixCase{1, 2, 0.73f, false}, MixCase{3, 2, 1.5f, true},
+                                           MixCase{1, 1, 1.0f, true}));
 
 } // namespace
 } // namespace engine
