@@ -22,6 +22,7 @@ struct ColliderShape {
     std::shared_ptr<const std::vector<Vector3>> points;
     Vector3 pointScale{1.0f};
     unsigned pointsVersion = 0;
+    bool pointsAreHull = false;  // the points are already the hull's corners: no reduction needed
 };
 
 }  // namespace engine

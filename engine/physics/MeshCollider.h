@@ -18,6 +18,9 @@ public:
 
 private:
     std::shared_ptr<const std::vector<Vector3>> vertices_;
+    // The hull's corners, worked out when the mesh is set: turning the collider on later, or a
+    // copy of it, then builds its shape without a hull computation in the middle of a run.
+    std::shared_ptr<const std::vector<Vector3>> hull_;
     unsigned version_ = 0;
 };
 

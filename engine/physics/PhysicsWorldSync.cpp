@@ -96,7 +96,7 @@ bool PhysicsWorld::Impl::UpdateShape(ColliderProxy* p, const ColliderShape& d) {
                 auto fresh = std::make_unique<btConvexHullShape>();
                 for (const Vector3& v : *d.points) fresh->addPoint(ToBt(v), false);
                 fresh->recalcLocalAabb();
-                if (d.points->size() > 4) {
+                if (d.points->size() > 4 && !d.pointsAreHull) {
                     fresh->optimizeConvexHull();
                     if (fresh->getNumPoints() == 0)
                         for (const Vector3& v : *d.points) fresh->addPoint(ToBt(v), false);
