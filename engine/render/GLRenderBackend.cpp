@@ -165,7 +165,20 @@ void SetColor(int loc, const Color& c) {
 }  // namespace
 
 GLRenderBackend::GLRenderBackend() {
-    ok_ = BuildPrograms();
+    for (int i = 0; i < 3; ++i) {
+        lit_[i].vs = kMeshVS;
+        lit_[i].fs = kLitFS;
+        lit_[i].defines = "#define SHADOWS " + std::to_string(i) + "\n";
+    }
+    unlit_.vs = menuDisplay_.vs = kMeshVS;
+    unlit_.fs = kUnlitFS;
+    menuDisplay_.fs = kMenuDisplayFS;
+    depthOnly_.vs = kDepthVS;
+    depthOnly_.fs = kDepthFS;
+    // Programs build when first drawn with (a frame uses a few of them, and each costs the
+    // driver time and memory); the interface's, which every frame draws, builds now so that a
+    // driver that cannot build ours is known at start.
+    ok_ = Linked(unlit_) != nullptr;
     if (!ok_) {
         Debug::LogError("Renderer: " + error_);
         return;
@@ -215,15 +228,15 @@ GLRenderBackend::~GLRenderBackend() {
     if (whiteTex_) glDeleteTextures(1, &whiteTex_);
 }
 
-bool GLRenderBackend::Link(Program& p, const char* vs, const char* fs, const std::string& defines) {
-    const std::string head = "#version 330 core\n" + defines;
+bool GLRenderBackend::Link(Program& p) {
+    const std::string head = "#version 330 core\n" + p.defines;
     std::string log;
-    const unsigned v = Compile(GL_VERTEX_SHADER, head + vs, log);
+    const unsigned v = Compile(GL_VERTEX_SHADER, head + p.vs, log);
     if (!v) {
         error_ = "vertex shader: " + log;
         return false;
     }
-    const unsigned f = Compile(GL_FRAGMENT_SHADER, head + fs, log);
+    const unsigned f = Compile(GL_FRAGMENT_SHADER, head + p.fs, log);
     if (!f) {
         glDeleteShader(v);
         error_ = "fragment shader: " + log;
@@ -241,6 +254,8 @@ bool GLRenderBackend::Link(Program& p, const char* vs, const char* fs, const std
         char buf[2048];
         glGetProgramInfoLog(p.id, sizeof(buf), nullptr, buf);
         error_ = std::string("link: ") + buf;
+        glDeleteProgram(p.id);
+        p.id = 0;
         return false;
     }
     auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
@@ -270,11 +285,16 @@ bool GLRenderBackend::Link(Program& p, const char* vs, const char* fs, const std
     return true;
 }
 
-bool GLRenderBackend::BuildPrograms() {
-    for (int i = 0; i < 3; ++i)
-        if (!Link(lit_[i], kMeshVS, kLitFS, "#define SHADOWS " + std::to_string(i) + "\n")) return false;
-    return Link(unlit_, kMeshVS, kUnlitFS, "") && Link(menuDisplay_, kMeshVS, kMenuDisplayFS, "") &&
-           Link(depthOnly_, kDepthVS, kDepthFS, "");
+const GLRenderBackend::Program* GLRenderBackend::Linked(Program& p) {
+    if (!p.tried) {
+        p.tried = true;
+        // The program in use stays bound across the link.
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        if (!Link(p)) Debug::LogError("Renderer: " + error_);
+        glUseProgram(static_cast<GLuint>(current));
+    }
+    return p.id ? &p : nullptr;
 }
 
 const GLRenderBackend::GpuMesh* GLRenderBackend::Upload(const Mesh& mesh) {
@@ -414,15 +434,20 @@ void GLRenderBackend::RenderShadowMap(const ViewSetup& view, const LightSetup& l
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    glUseProgram(depthOnly_.id);
-    glUniformMatrix4fv(depthOnly_.uViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+    const Program* depth = Linked(depthOnly_);
+    if (!depth) {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        return;
+    }
+    glUseProgram(depth->id);
+    glUniformMatrix4fv(depth->uViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
     for (const auto& item : items.shadowCasters) {
         if (!item.mesh || item.subMesh < 0 || item.subMesh >= item.mesh->subMeshCount()) continue;
         const GpuMesh* g = Upload(*item.mesh);
         if (!g) continue;
         const auto& sm = item.mesh->subMeshes()[item.subMesh];
         if (sm.indexCount == 0) continue;
-        glUniformMatrix4fv(depthOnly_.uModel, 1, GL_FALSE, &item.model[0][0]);
+        glUniformMatrix4fv(depth->uModel, 1, GL_FALSE, &item.model[0][0]);
         glBindVertexArray(g->vao);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::size_t>(sm.indexStart) * sizeof(std::uint32_t)));
@@ -433,13 +458,13 @@ void GLRenderBackend::RenderShadowMap(const ViewSetup& view, const LightSetup& l
     glBindVertexArray(0);
 }
 
-const GLRenderBackend::Program& GLRenderBackend::ProgramFor(const Material& m, LightShadows shadows) const {
+const GLRenderBackend::Program* GLRenderBackend::ProgramFor(const Material& m, LightShadows shadows) {
     switch (m.shader()->kind()) {
-        case ShaderKind::Unlit: return unlit_;
-        case ShaderKind::MenuDisplay: return menuDisplay_;
+        case ShaderKind::Unlit: return Linked(unlit_);
+        case ShaderKind::MenuDisplay: return Linked(menuDisplay_);
         case ShaderKind::Lit: break;
     }
-    return lit_[static_cast<int>(shadows)];
+    return Linked(lit_[static_cast<int>(shadows)]);
 }
 
 void GLRenderBackend::DrawItems(const ViewSetup& view, const LightSetup& light, LightShadows shadows, const Matrix4& shadowMatrix,
@@ -466,7 +491,9 @@ void GLRenderBackend::DrawItems(const ViewSetup& view, const LightSetup& light, 
         const GpuMesh* g = Upload(*item.mesh);
         if (!g) continue;
         const Material& m = *item.material;
-        const Program& p = ProgramFor(m, shadows);
+        const Program* linked = ProgramFor(m, shadows);
+        if (!linked) continue;
+        const Program& p = *linked;
         if (bound != &p) {
             bound = &p;
             glUseProgram(p.id);

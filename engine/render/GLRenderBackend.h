@@ -20,7 +20,8 @@ public:
     GLRenderBackend();
     ~GLRenderBackend() override;
 
-    // False when the shaders would not build (the error says why).
+    // False when the interface's shader would not build (the error says why). The other
+    // programs are built when first drawn with; one that fails then logs why and draws nothing.
     bool ok() const { return ok_; }
     const std::string& error() const { return error_; }
 
@@ -37,6 +38,10 @@ public:
 
 private:
     struct Program {
+        const char* vs = nullptr;
+        const char* fs = nullptr;
+        std::string defines;
+        bool tried = false;  // linked, or failed to, already
         unsigned id = 0;
         int uModel = -1, uViewProj = -1, uNormalMat = -1, uShadowMat = -1, uColor = -1, uAlpha = -1, uProgress = -1,
             uEmission = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uShadowStrength = -1, uMainTex = -1,
@@ -62,8 +67,9 @@ private:
         int width = 0, height = 0;
     };
 
-    bool BuildPrograms();
-    bool Link(Program& p, const char* vs, const char* fs, const std::string& defines);
+    bool Link(Program& p);
+    // The program linked, on its first use; null when it does not build.
+    const Program* Linked(Program& p);
     const GpuMesh* Upload(const Mesh& mesh);
     unsigned TextureFor(const Texture* texture);
     GpuTarget* TargetFor(const RenderTexture* rt);
@@ -71,7 +77,7 @@ private:
                          float& texel);
     void DrawItems(const ViewSetup& view, const LightSetup& light, LightShadows shadows, const Matrix4& shadowMatrix, float texel,
                    const DrawItem* items, std::size_t count, bool transparent);
-    const Program& ProgramFor(const Material& m, LightShadows shadows) const;
+    const Program* ProgramFor(const Material& m, LightShadows shadows);
 
     bool ok_ = false;
     std::string error_;
