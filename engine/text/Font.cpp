@@ -14,6 +14,14 @@ Font::Impl::~Impl() {
     if (face) FT_Done_Face(face);
 }
 
+FT_Face Font::Impl::Face() const {
+    if (!faceTried) {
+        faceTried = true;
+        if (FT_New_Face(library, path.c_str(), faceIndex, &face) != 0) face = nullptr;
+    }
+    return face;
+}
+
 Font::Font(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
 Font::~Font() = default;
 
@@ -26,12 +34,19 @@ bool Font::IsSyntheticBold() const { return impl->syntheticBold; }
 
 bool Font::HasCharacter(char32_t codePoint) const {
     if (impl->charset) return FcCharSetHasChar(impl->charset, static_cast<FcChar32>(codePoint)) == FcTrue;
-    return FT_Get_Char_Index(impl->face, codePoint) != 0;
+    FT_Face face = impl->Face();
+    return face && FT_Get_Char_Index(face, codePoint) != 0;
 }
 
-uint32_t Font::GlyphIndex(char32_t codePoint) const { return FT_Get_Char_Index(impl->face, codePoint); }
+uint32_t Font::GlyphIndex(char32_t codePoint) const {
+    FT_Face face = impl->Face();
+    return face ? FT_Get_Char_Index(face, codePoint) : 0;
+}
 
-int Font::UnitsPerEm() const { return impl->face->units_per_EM; }
+int Font::UnitsPerEm() const {
+    FT_Face face = impl->Face();
+    return face && face->units_per_EM > 0 ? face->units_per_EM : 1000;
+}
 
 float Font::Ascender() const { return impl->ascender; }
 float Font::Descender() const { return impl->descender; }
@@ -40,7 +55,8 @@ float Font::LineGap() const { return impl->lineGap; }
 hb_font_t* Font::HarfBuzzFont() const { return impl->hbFont; }
 
 bool Font::Rasterise(uint32_t glyphIndex, int pixelSize, GlyphBitmap& out) const {
-    FT_Face face = impl->face;
+    FT_Face face = impl->Face();
+    if (!face) return false;
     if (impl->currentPixelSize != pixelSize) {
         if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
         impl->currentPixelSize = pixelSize;

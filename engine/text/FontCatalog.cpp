@@ -70,9 +70,16 @@ std::shared_ptr<Font> FontCatalog::LoadFace(const std::string& file, int index, 
     data->faceIndex = index;
     data->bold = bold;
     data->syntheticBold = syntheticBold;
-    if (FT_New_Face(impl->library, file.c_str(), index, &data->face) != 0) return nullptr;
+    data->library = impl->library;
+    // A file that cannot be read, or has no such face, counts as not installed. FreeType opens
+    // the face only when the font is first drawn or measured.
     hb_blob_t* blob = hb_blob_create_from_file(file.c_str());
     hb_face_t* hbFace = hb_face_create(blob, static_cast<unsigned>(index));
+    if (hb_blob_get_length(blob) == 0 || hb_face_get_glyph_count(hbFace) == 0) {
+        hb_face_destroy(hbFace);
+        hb_blob_destroy(blob);
+        return nullptr;
+    }
     data->hbFont = hb_font_create(hbFace);
     const int upem = static_cast<int>(hb_face_get_upem(hbFace));
     hb_font_set_scale(data->hbFont, upem, upem);

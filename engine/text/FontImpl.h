@@ -18,7 +18,10 @@ struct Font::Impl {
     int faceIndex = 0;
     bool bold = false;
     bool syntheticBold = false;
-    FT_Face face = nullptr;
+    FT_Library library = nullptr;
+    // Opened on first use: the catalog knows every language's faces, a session draws with few.
+    mutable FT_Face face = nullptr;
+    mutable bool faceTried = false;
     hb_font_t* hbFont = nullptr;
     FcCharSet* charset = nullptr;
     float ascender = 0.8f;
@@ -26,6 +29,8 @@ struct Font::Impl {
     float lineGap = 0.0f;
     mutable int currentPixelSize = 0;
 
+    // The FreeType face, opened the first time it is needed; null when it does not open.
+    FT_Face Face() const;
     ~Impl();
 };
 
