@@ -21,14 +21,17 @@ struct Outcome {
     double peakMegabytes = 0;
 };
 
-// Runs the program with these arguments in a fresh data folder, its output discarded.
-Outcome RunProgram(std::vector<std::string> args) {
+// Runs the program with these arguments (and a fresh data folder unless bare), its output discarded.
+Outcome RunProgram(std::vector<std::string> args, const char* program = EGGFIELD_PROGRAM) {
     const fs::path data = fs::temp_directory_path() / ("eggfield-startup-" + std::to_string(::getpid()));
     fs::remove_all(data);
     fs::create_directories(data);
-    args.insert(args.begin(), EGGFIELD_PROGRAM);
-    args.push_back("--data-dir");
-    args.push_back(data.string());
+    const bool game = std::string(program) == EGGFIELD_PROGRAM;
+    args.insert(args.begin(), program);
+    if (game) {
+        args.push_back("--data-dir");
+        args.push_back(data.string());
+    }
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -53,10 +56,10 @@ Outcome RunProgram(std::vector<std::string> args) {
     return out;
 }
 
-void Report(benchmark::State& state, const std::vector<std::string>& args) {
+void Report(benchmark::State& state, const std::vector<std::string>& args, const char* program = EGGFIELD_PROGRAM) {
     double peak = 0;
     for (auto _ : state) {
-        const Outcome o = RunProgram(args);
+        const Outcome o = RunProgram(args, program);
         if (!o.ok) {
             state.SkipWithError("the program failed");
             return;
@@ -74,6 +77,12 @@ void BM_StartupGL(benchmark::State& state) {
     Report(state, {"--frames", "1", "--width", std::to_string(state.range(0)), "--height", std::to_string(state.range(1))});
 }
 BENCHMARK(BM_StartupGL)->Args({540, 960})->Args({1080, 1920})->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The floor: SDL, a window and a GL context, one cleared frame, nothing of the game.
+void BM_BareWindowGL(benchmark::State& state) {
+    Report(state, {std::to_string(state.range(0)), std::to_string(state.range(1))}, BARE_WINDOW_PROGRAM);
+}
+BENCHMARK(BM_BareWindowGL)->Args({1080, 1920})->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The menu, a start, and ten seconds of run at 1080 x 1920 on GL: the peak memory of a session.
 void BM_PeakMemoryRunGL(benchmark::State& state) {
