@@ -330,6 +330,9 @@ const GLRenderBackend::GpuMesh* GLRenderBackend::Upload(const Mesh& mesh) {
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(), GL_STATIC_DRAW);
+    // The scratch is kept for the small meshes that change every frame, not for a large one
+    // uploaded once (an animal's mesh would keep megabytes).
+    if (verts.capacity() > kKeptScratchVertices) std::vector<Vertex>().swap(verts);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles().size() * sizeof(std::uint32_t)),
                  mesh.triangles().data(), GL_STATIC_DRAW);

@@ -88,6 +88,7 @@ private:
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
     std::unordered_map<std::uint64_t, GpuTarget> targets_;
+    static constexpr std::size_t kKeptScratchVertices = 16384;
     std::vector<Vertex> uploadScratch_;
 };
 
