@@ -28,6 +28,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/text/FontCatalog.h"
 #include "game/scene/DemoScenery.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/GameSystems.h"
@@ -78,6 +79,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+
+    // Finding the installed fonts overlaps opening the window and building the systems.
+    engine::FontCatalog::PrepareShared();
 
     engine::Window window;
     std::unique_ptr<app::SdlEventPump> events;

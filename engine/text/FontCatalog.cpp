@@ -4,6 +4,7 @@
 #include "engine/text/FontImpl.h"
 
 #include <cstring>
+#include <future>
 #include <strings.h>
 
 namespace engine {
@@ -52,9 +53,24 @@ FontCatalog::~FontCatalog() {
     if (impl->library) FT_Done_FreeType(impl->library);
 }
 
+namespace {
+
+std::future<FontCatalog*>& PendingShared() {
+    static std::future<FontCatalog*> pending;
+    return pending;
+}
+
+}  // namespace
+
+void FontCatalog::PrepareShared() {
+    std::future<FontCatalog*>& pending = PendingShared();
+    if (pending.valid()) return;
+    pending = std::async(std::launch::async, [] { return new FontCatalog(); });
+}
+
 FontCatalog& FontCatalog::Shared() {
     // Never destroyed: fonts held by objects that die during exit must not outlive FreeType.
-    static FontCatalog* shared = new FontCatalog();
+    static FontCatalog* shared = PendingShared().valid() ? PendingShared().get() : new FontCatalog();
     return *shared;
 }
 

@@ -24,6 +24,10 @@ public:
 
     // The process-wide catalog (created on first use and kept until exit).
     static FontCatalog& Shared();
+    // Starts making the shared catalog on another thread (fontconfig reads its configuration and
+    // caches for some milliseconds), so that the program's other start-up work overlaps it;
+    // Shared() then waits for it. Call from the thread that uses the catalog, before Shared().
+    static void PrepareShared();
 
     // The installed face of exactly this family (regular or bold), or nullptr when the family is
     // not installed. A family without a bold face gives its regular face drawn thickened.
