@@ -4,8 +4,12 @@ namespace engine {
 
 const Mesh* MeshRenderer::DrawnMesh() const {
     if (!gameObject()) return nullptr;
-    if (!filter_) filter_ = GetComponent<MeshFilter>();
-    return filter_ ? filter_->sharedMesh().get() : nullptr;
+    MeshFilter* filter = filter_.get();
+    if (!filter) {
+        filter_ = GetComponent<MeshFilter>();
+        filter = filter_.get();
+    }
+    return filter ? filter->sharedMesh().get() : nullptr;
 }
 
 }  // namespace engine

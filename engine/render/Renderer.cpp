@@ -101,16 +101,13 @@ Bounds Renderer::bounds() const {
     return WorldBounds(*mesh);
 }
 
-const Bounds& Renderer::WorldBounds(const Mesh& mesh) const {
-    const Transform* t = transform();
-    if (boundsTransformVersion_ != t->version() || boundsMeshId_ != mesh.id() || boundsMeshVersion_ != mesh.version()) {
-        worldBounds_ = mesh.bounds().Transformed(t->localToWorldMatrix());
-        boundsReach_ = glm::length(worldBounds_.extents);
-        boundsTransformVersion_ = t->version();
-        boundsMeshId_ = mesh.id();
-        boundsMeshVersion_ = mesh.version();
-        ++boundsStamp_;
-    }
+const Bounds& Renderer::RefreshBounds(const Mesh& mesh, const Transform& t) const {
+    worldBounds_ = mesh.bounds().Transformed(t.localToWorldMatrix());
+    boundsReach_ = glm::length(worldBounds_.extents);
+    boundsTransformVersion_ = t.version();
+    boundsMeshId_ = mesh.id();
+    boundsMeshVersion_ = mesh.version();
+    ++boundsStamp_;
     return worldBounds_;
 }
 

@@ -56,7 +56,13 @@ private:
     void Unregister();
     // World bounds of mesh on this transform: recomputed only when the transform's version or the
     // mesh (its identity or version) changed since the last call.
-    const Bounds& WorldBounds(const Mesh& mesh) const;
+    const Bounds& WorldBounds(const Mesh& mesh) const {
+        const Transform* t = gameObject()->transform();
+        if (boundsTransformVersion_ == t->version() && boundsMeshId_ == mesh.id() && boundsMeshVersion_ == mesh.version())
+            return worldBounds_;
+        return RefreshBounds(mesh, *t);
+    }
+    const Bounds& RefreshBounds(const Mesh& mesh, const Transform& t) const;
 
     std::vector<std::shared_ptr<Material>> materials_;
     std::vector<bool> owned_;  // per slot: this renderer's own copy
