@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -160,6 +161,21 @@ bool Walk(double& position, int from, int frames, long length, bool loop, double
     return true;
 }
 
+// out[i] = std::clamp(out[i], -1, 1), four at a time.
+void ClampToUnit(float* out, std::size_t n) {
+    using Float4 = float __attribute__((vector_size(16)));
+    const Float4 lo = {-1.0f, -1.0f, -1.0f, -1.0f}, hi = {1.0f, 1.0f, 1.0f, 1.0f};
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Float4 v;
+        std::memcpy(&v, out + i, sizeof v);
+        v = v < lo ? lo : v;  // std::max(v, lo)
+        v = hi < v ? hi : v;  // std::min(v, hi)
+        std::memcpy(out + i, &v, sizeof v);
+    }
+    for (; i < n; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
 }  // namespace
 
 void VoiceMixer::MixVoice(Voice& voice, const Voice& settings, float volumeScale, float* out, int frames,
@@ -231,8 +247,7 @@ void VoiceMixer::Render(float* out, int frames) {
         }
     }
     std::erase_if(voices_, [](const Voice& v) { return v.owner != 0 && v.state == State::Stopped; });
-    for (std::size_t i = 0, n = static_cast<std::size_t>(frames) * channels_; i < n; ++i)
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    ClampToUnit(out, static_cast<std::size_t>(frames) * channels_);
     framesRendered_.store(firstFrame + frames, std::memory_order_release);
 }
 

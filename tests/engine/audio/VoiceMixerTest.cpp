@@ -233,7 +233,7 @@ TEST_P(MixShapes, GiveExactlyThePlainMix) {
     const MixCase k = GetParam();
     const int clipRate = 44100, frames = 1500;
     std::vector<float> data(static_cast<std::size_t>(437 * k.clipChannels));
-    for (std::size_t i = 0; i < data.size(); ++i) data[i] = std::sin(static_cast<float>(i) * 0.37f) * 0.9f;
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = std::sin(static_cast<float>(i) * 0.37f) * 1.3f;  // peaks clamped
     VoiceMixer mixer(48000, k.outChannels);
     const VoiceId voice = mixer.CreateVoice();
     mixer.SetAll(voice, AudioClip::Create("wave", data, k.clipChannels, clipRate), 0.8f, k.pitch, k.loop, nullptr);
