@@ -7,19 +7,26 @@
 
 namespace engine {
 
-void Text::SyncBlock() {
+void Text::SyncBlock() { SyncBlockIn(canvas()); }
+
+void Text::SyncBlockIn(const Canvas* c) {
     if (const RectTransform* rt = rectTransform()) {
         const Rect r = rt->rect();
         block_.SetRect(r.position(), r.size());
     }
     block_.SetColor(glm::vec4(color.r, color.g, color.b, color.a));
-    const Canvas* c = canvas();
     block_.SetPixelsPerUnit(c ? c->textPixelsPerUnit() : 1.0f);
 }
 
 std::shared_ptr<Texture> Text::mainTexture() const { return GlyphTexture::Shared(); }
 
 void Text::PopulateMesh(UiMeshBuilder& mesh) { AppendGlyphQuads(mesh); }
+
+void Text::PopulateMeshInCanvas(UiMeshBuilder& mesh, const Canvas* canvas) {
+    if (!canvas || !canvas->IsAlive()) return PopulateMesh(mesh);
+    SyncBlockIn(canvas);
+    AppendLaidOutGlyphQuads(mesh);
+}
 
 int Text::FindIntersectingLink(const Vector2& screenPoint) {
     const RectTransform* rt = rectTransform();

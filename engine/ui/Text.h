@@ -18,9 +18,13 @@ public:
 
     std::shared_ptr<Texture> mainTexture() const override;
     void PopulateMesh(UiMeshBuilder& mesh) override;
+    void PopulateMeshInCanvas(UiMeshBuilder& mesh, const Canvas* canvas) override;
 
 protected:
     void SyncBlock() override;
+
+private:
+    void SyncBlockIn(const Canvas* canvas);
 };
 
 } // namespace engine

@@ -21,6 +21,10 @@ TextInfo& TextProperties::textInfo() {
 
 void TextProperties::AppendGlyphQuads(UiMeshBuilder& mesh) {
     SyncBlock();
+    AppendLaidOutGlyphQuads(mesh);
+}
+
+void TextProperties::AppendLaidOutGlyphQuads(UiMeshBuilder& mesh) {
     block_.UpdateIfNeeded();
     for (const MeshInfo& m : block_.GetTextInfo().meshInfo) {
         for (int v = 0; v + 3 < m.vertexCount; v += 4) {

@@ -63,6 +63,8 @@ public:
 protected:
     // Lays the text out when needed and appends its glyph quads (uv on the glyph texture).
     void AppendGlyphQuads(UiMeshBuilder& mesh);
+    // The same after the block was synced.
+    void AppendLaidOutGlyphQuads(UiMeshBuilder& mesh);
     // Pushes the rectangle, colour and raster resolution of the component into the block.
     virtual void SyncBlock() = 0;
 

@@ -158,7 +158,7 @@ void UiSystem::Collect() {
         if (parent) effect = CanvasGroup::Resolve(*parent->gameObject());
         const RectTransform* parentRt = parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
         const Rect parentRect = parentRt ? parentRt->rect() : Rect();
-        Traverse(canvas->gameObject(), unit, effect, false, Rect(), parentRt ? &parentRect : nullptr);
+        Traverse(canvas->gameObject(), unit, effect, false, Rect(), parentRt ? &parentRect : nullptr, nullptr);
         // Whatever the walk did not reach this time is gone from the unit.
         if (unit.cursor < unit.nodes.size()) {
             unit.components.resize(unit.nodes[unit.cursor].firstComponent);
@@ -230,7 +230,7 @@ const UiSystem::Node& UiSystem::NodeFor(GameObject* object, Unit& unit) {
 }
 
 void UiSystem::Traverse(GameObject* object, Unit& unit, CanvasGroup::Effect effect, bool clip, Rect clipRect,
-                        const Rect* parentRect) {
+                        const Rect* parentRect, Canvas* nearestCanvas) {
     // A copy: the walk below may learn new nodes and move the unit's node list.
     const Node node = NodeFor(object, unit);
     if (!node.activeSelf || node.ownUnit) return;
@@ -252,13 +252,20 @@ void UiSystem::Traverse(GameObject* object, Unit& unit, CanvasGroup::Effect effe
     Rect own;
     if (node.rect) own = node.rect->SyncLayoutIn(parentRect);
     bool masks = false;
+    // As GetComponentInParent<Canvas>(true): the first live canvas, enabled or not.
+    for (std::uint32_t i = 0; i < node.componentCount; ++i) {
+        const CachedComponent& k = unit.components[node.firstComponent + i];
+        if (k.kind != Kind::Canvas || !k.alive) continue;
+        nearestCanvas = static_cast<Canvas*>(k.component);
+        break;
+    }
     for (std::uint32_t i = 0; i < node.componentCount; ++i) {
         // The handlers below may add components: read the unit's list afresh.
         const CachedComponent& k = unit.components[node.firstComponent + i];
         if (!k.alive || !k.enabled) continue;
         switch (k.kind) {
             case Kind::Graphic:
-                unit.elements.push_back(Element{static_cast<Graphic*>(k.component), effect, clip, clipRect});
+                unit.elements.push_back(Element{static_cast<Graphic*>(k.component), nearestCanvas, effect, clip, clipRect});
                 break;
             case Kind::Selectable: static_cast<Selectable*>(k.component)->ApplyTint(); break;
             case Kind::Mask: masks = true; break;
@@ -271,7 +278,7 @@ void UiSystem::Traverse(GameObject* object, Unit& unit, CanvasGroup::Effect effe
         clip = true;
     }
     for (Transform* child : object->transform()->children())
-        Traverse(child->gameObject(), unit, effect, clip, clipRect, node.rect ? &own : nullptr);
+        Traverse(child->gameObject(), unit, effect, clip, clipRect, node.rect ? &own : nullptr, nearestCanvas);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -482,7 +489,7 @@ void UiSystem::BuildDrawList() {
             const float alpha = e.effect.alpha * g->alphaMultiplier * g->tint.a;
             if (alpha <= 0.0f) continue;
             mesh_.Clear();
-            Guarded([&] { g->PopulateMesh(mesh_); });
+            Guarded([&] { g->PopulateMeshInCanvas(mesh_, e.canvas); });
             const Color factor(g->tint.r, g->tint.g, g->tint.b, alpha);
             drawList_.Append(unit.world, mesh_, g->gameObject()->transform()->localToWorldMatrix(), factor,
                              g->mainTexture(), g->material, e.clip, e.clipRect, g->gameObject()->layer());

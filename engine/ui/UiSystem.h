@@ -81,6 +81,7 @@ public:
 private:
     struct Element {
         Graphic* graphic;
+        Canvas* canvas;  // the nearest above or on it
         CanvasGroup::Effect effect;
         bool clip;
         Rect clipRect;
@@ -122,7 +123,7 @@ private:
 
     void Collect();
     void Traverse(GameObject* object, Unit& unit, CanvasGroup::Effect effect, bool clip, Rect clipRect,
-                  const Rect* parentRect);
+                  const Rect* parentRect, Canvas* nearestCanvas);
     const Node& NodeFor(GameObject* object, Unit& unit);
     static bool Matches(const Node& node, const Unit& unit, const GameObject& object);
     void HandleEnterExit(GameObject* newEnter);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Screen.h"
+
 #include "UiTestScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Texture2D.h"
@@ -274,6 +276,28 @@ TEST(SpriteShapesTest, ShapesHaveSolidInsidesAndClearOutsides) {
 
 // The interface keeps what it learnt about the tree between frames; every kind of change must
 // still reach the next frame's list exactly as a first look at the tree would build it.
+// The draw walk hands each text the canvas it sits in: its raster resolution must follow that
+// canvas's scale as the text's own look-up would, also under a nested canvas and after the screen
+// (so the scale) changed.
+TEST(DrawListTest, TextsTakeTheirCanvasScaleFromTheWalk) {
+    UiTestScene t;
+    RectTransform* panel = t.Element("Panel", 540, 960, 900, 600);
+    panel->gameObject()->AddComponent<Canvas>();  // nested, drawn with its parent
+    RectTransform* rt = t.Element("Label", 450, 300, 800, 200, panel->transform());
+    auto* label = rt->gameObject()->AddComponent<Text>();
+    label->SetText("Yolk 42");
+    for (const auto& [w, h] : {std::pair{1080, 1920}, std::pair{540, 960}, std::pair{2160, 3840}}) {
+        Screen::SetSize(w, h);
+        t.Frame();
+        const float drawnAt = label->block().Settings().pixelsPerUnit;
+        EXPECT_EQ(drawnAt, t.canvas->textPixelsPerUnit()) << w << " x " << h;
+        EXPECT_EQ(drawnAt, label->canvas()->textPixelsPerUnit());
+        EXPECT_GT(t.ui.drawList().QuadCount(), 0u);
+    }
+    EXPECT_NE(label->block().Settings().pixelsPerUnit, 1.0f);
+    Screen::SetSize(1080, 1920);
+}
+
 TEST(UiDrawListTest, EveryChangeOfTheTreeReachesTheNextFramesList) {
     UiTestScene t;
     RectTransform* panel = t.Element("Panel", 300, 300, 400, 400);
