@@ -25,6 +25,8 @@ void Component::SetEnabled(bool enabled) {
 void Component::Update() { noUpdate_ = true; }
 void Component::LateUpdate() { noLateUpdate_ = true; }
 void Component::FixedUpdate() { noFixedUpdate_ = true; }
+void Component::OnTriggerStay(Collider&) { noTriggerStay_ = true; }
+void Component::OnCollisionStay(const Collision&) { noCollisionStay_ = true; }
 
 void Component::Invoke(std::string_view method, float delay) { scene()->ScheduleInvoke(this, method, delay, -1.0f); }
 void Component::InvokeRepeating(std::string_view method, float delay, float rate) {

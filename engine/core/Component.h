@@ -75,10 +75,10 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& other);
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
-    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& collision);
     virtual void OnCollisionExit(const Collision& /*collision*/) {}
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}
@@ -88,6 +88,10 @@ public:
     virtual void OnApplicationQuit() {}
 
     virtual std::span<const Invokable> Invokables() const { return {}; }
+
+    // Whether the class was found not to define the stay callback of a trigger or a collision
+    // (its base ran once): the physics world then stops calling it every step.
+    bool IgnoresStay(bool trigger) const { return trigger ? noTriggerStay_ : noCollisionStay_; }
 
 private:
     friend class GameObject;
@@ -102,6 +106,7 @@ private:
     bool destroyQueued_ = false;
     // Set by the base callbacks: the class does not define them.
     bool noUpdate_ = false, noLateUpdate_ = false, noFixedUpdate_ = false;
+    bool noTriggerStay_ = false, noCollisionStay_ = false;
     bool inUpdateList_ = false, inLateUpdateList_ = false, inFixedUpdateList_ = false;
 };
 

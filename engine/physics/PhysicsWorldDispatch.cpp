@@ -28,6 +28,7 @@ void PhysicsWorld::Impl::DeliverTo(GameObject* go, const Event& e, Collider& oth
         if (e.cancelled) return;
         Component* comp = comps[k].get();
         if (!comp->IsAlive() || !comp->isActiveAndEnabled()) continue;
+        if (e.kind == EventKind::Stay && comp->IgnoresStay(e.trigger)) continue;
         Guarded([&] { Deliver(comp, e, other, collision); });
     }
 }
