@@ -205,14 +205,17 @@ void SceneRenderer::Cull(View& v, const LightSetup& light, bool trackVisibility)
     ShadowFit fit;
     Vector3 toGround(0.0f);
     bool sweep = false;
-    if (shadows) {
+    // A camera that sees no layer (one that only clears, as the screen's bars) tests nothing.
+    const std::size_t count = camera.cullingMask != 0 ? candidates_.size() : 0;
+    if (shadows && count > 0) {
         fit = ShadowFit::Compute(view, light.direction, GLRenderBackend::kShadowMapSize);
         // A light that comes down steeply enough: a caster's shadow lies between it and the ground.
         toGround = fit.forward;
         sweep = toGround.y < -0.05f;
     }
 
-    for (const Candidate& c : candidates_) {
+    for (std::size_t n = 0; n < count; ++n) {
+        const Candidate& c = candidates_[n];
         if (!(camera.cullingMask & c.layerBit)) continue;
         Renderer* r = c.renderer;
         const bool inView = frustum.Intersects(c.bounds, r->firstOutPlane_);

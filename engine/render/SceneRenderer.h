@@ -60,9 +60,11 @@ public:
         struct Plane {
             Vector3 normal, absNormal;
             float w;
+            // Plain scalars (glm::dot adds x, y, then z, as here): the same sums, no temporaries.
             bool Outside(const Bounds& box) const {
                 const float r = box.extents.x * absNormal.x + box.extents.y * absNormal.y + box.extents.z * absNormal.z;
-                return glm::dot(normal, box.center) + w + r < 0.0f;
+                const float d = normal.x * box.center.x + normal.y * box.center.y + normal.z * box.center.z;
+                return d + w + r < 0.0f;
             }
         };
         Plane planes_[6];
