@@ -13,9 +13,10 @@
 namespace engine {
 
 namespace {
-bool SameVertices(const std::vector<UiVertex>& a, const std::vector<UiVertex>& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
+// Whether the run of count vertices is the one of the last fill (compared as floats compare).
+bool SameVertices(const UiVertex* a, std::size_t count, const std::vector<UiVertex>& b) {
+    if (count != b.size()) return false;
+    for (size_t i = 0; i < count; ++i) {
         if (a[i].position != b[i].position || a[i].uv != b[i].uv || !(a[i].color == b[i].color)) return false;
     }
     return true;
@@ -42,12 +43,18 @@ void UiRenderer::Fill(Slot& slot, const UiDrawList& list, const UiDrawBatch& bat
         lo = std::min(lo, v);
         hi = std::max(hi, v);
     }
-    vertices_.assign(list.vertices.begin() + lo, list.vertices.begin() + hi + 1);
-    indices_.resize(batch.indexCount);
-    for (std::uint32_t i = 0; i < batch.indexCount; ++i) indices_[i] = list.indices[batch.firstIndex + i] - lo;
+    const std::size_t count = batch.indexCount > 0 ? std::size_t{hi} + 1 - lo : 0;
+    const UiVertex* run = list.vertices.data() + (count > 0 ? lo : 0);
+    const std::uint32_t* batchIndices = list.indices.data() + batch.firstIndex;
+    // Most frames draw what the last one did: compare in place before copying anything.
+    bool same = SameVertices(run, count, slot.lastVertices) && slot.lastIndices.size() == batch.indexCount;
+    for (std::uint32_t i = 0; same && i < batch.indexCount; ++i) same = slot.lastIndices[i] == batchIndices[i] - lo;
 
     if (!slot.mesh) slot.mesh = std::make_shared<Mesh>(world ? "InterfaceWorld" : "InterfaceOverlay");
-    if (!SameVertices(vertices_, slot.lastVertices) || indices_ != slot.lastIndices) {
+    if (!same) {
+        vertices_.assign(run, run + count);
+        indices_.resize(batch.indexCount);
+        for (std::uint32_t i = 0; i < batch.indexCount; ++i) indices_[i] = batchIndices[i] - lo;
         std::vector<Vector3> positions(vertices_.size());
         std::vector<Vector2> uvs(vertices_.size());
         std::vector<Color> colors(vertices_.size());

@@ -8,6 +8,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GLRenderBackend.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/NullRenderBackend.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
@@ -104,6 +106,63 @@ TEST(UiRenderTest, CanvasElementsReachTheScreenThroughTheSceneRenderer) {
     }
     Graphics::ResetBackend();
     window.Close();
+}
+
+// Keeps the screen overlay's items of the last frame.
+class OverlayCapture : public NullRenderBackend {
+public:
+    void DrawView(const ViewSetup& view, const LightSetup& light, const ViewItems& items) override {
+        NullRenderBackend::DrawView(view, light, items);
+        if (!view.depthTest) overlay.assign(items.transparent.begin(), items.transparent.end());
+    }
+    std::vector<DrawItem> overlay;
+};
+
+// The overlay's meshes are kept while the draw list stays the same: after every change the
+// meshes drawn must hold the list's vertices, colours and triangles as they are now.
+TEST(UiRenderTest, OverlayMeshesFollowEveryChangeOfTheList) {
+    auto owned = std::make_unique<OverlayCapture>();
+    OverlayCapture* capture = owned.get();
+    Graphics::SetBackend(std::move(owned));
+    {
+        UiTestScene t(kWidth, kHeight);
+        RectTransform* panel = t.Element("Panel", 540, 480, 800, 600);
+        auto* image = panel->gameObject()->AddComponent<Image>();
+        RectTransform* label = t.Element("Label", 540, 1400, 1000, 300);
+        auto* text = label->gameObject()->AddComponent<Text>();
+        text->SetText("Yolk 1");
+        SceneRenderer renderer;
+        auto drawnAsListed = [&](const char* step) {
+            SCOPED_TRACE(step);
+            t.Frame();
+            renderer.RenderFrame(kWidth, kHeight);
+            const UiDrawList& list = t.ui.drawList();
+            std::size_t vertices = 0, triangles = 0;
+            for (const DrawItem& item : capture->overlay) {
+                const Mesh& mesh = *item.mesh;
+                ASSERT_LE(vertices + mesh.vertices().size(), list.vertices.size());
+                for (std::size_t i = 0; i < mesh.vertices().size(); ++i) {
+                    EXPECT_EQ(mesh.vertices()[i], list.vertices[vertices + i].position) << "vertex " << vertices + i;
+                    EXPECT_EQ(mesh.colors()[i], list.vertices[vertices + i].color) << "vertex " << vertices + i;
+                }
+                vertices += mesh.vertices().size();
+                triangles += mesh.triangles().size();
+            }
+            EXPECT_EQ(vertices, list.vertices.size());
+            EXPECT_EQ(triangles, list.indices.size());
+        };
+        drawnAsListed("first frame");
+        drawnAsListed("nothing changed");
+        panel->SetAnchoredPosition(panel->anchoredPosition() + Vector2(30, 0));
+        drawnAsListed("an element moved");
+        image->color = Color(0, 1, 0, 1);
+        drawnAsListed("an element recoloured");
+        text->SetText("Yolk 12");
+        drawnAsListed("a text grew");
+        text->SetText("Yolk");
+        drawnAsListed("a text shrank");
+    }
+    Graphics::ResetBackend();
 }
 
 } // namespace
