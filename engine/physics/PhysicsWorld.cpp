@@ -27,6 +27,10 @@ PhysicsWorld* g_hookWorld = nullptr;
 
 PhysicsWorld::Impl::Impl(PhysicsWorld* owner) : self(owner) {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&stepFilter);
+    // A moving proxy's tree box reaches ahead of it by a quarter of its size, so that a box that
+    // moves every step (the player's) is not re-sorted and re-collided with the tree every step.
+    // Every query still tests the exact shapes.
+    broadphase.setVelocityPrediction(0.5f);
     world.setForceUpdateAllAabbs(false);
     world.setGravity(ToBt(Physics::gravity()));
     settingsVersion = Physics::settingsVersion();
