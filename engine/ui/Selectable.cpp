@@ -14,15 +14,24 @@ void Selectable::Awake() {
 
 bool Selectable::IsInteractable() const { return interactable && CanvasGroup::Resolve(*gameObject()).interactable; }
 
-Color Selectable::StateColor() const {
-    if (!IsInteractable()) return colors.disabledColor;
-    if (IsPressed()) return colors.pressedColor;
-    if (IsHighlighted()) return colors.highlightedColor;
-    return colors.normalColor;
+namespace {
+Color StateColorOf(const Selectable& s, bool interactable) {
+    if (!interactable) return s.colors.disabledColor;
+    if (s.IsPressed()) return s.colors.pressedColor;
+    if (s.IsHighlighted()) return s.colors.highlightedColor;
+    return s.colors.normalColor;
 }
+}  // namespace
+
+Color Selectable::StateColor() const { return StateColorOf(*this, IsInteractable()); }
 
 void Selectable::ApplyTint() {
     if (Graphic* g = targetGraphic.get()) g->tint = colorTint ? StateColor() : Color(1, 1, 1, 1);
+}
+
+void Selectable::ApplyTint(bool groupsInteractable) {
+    if (Graphic* g = targetGraphic.get())
+        g->tint = colorTint ? StateColorOf(*this, interactable && groupsInteractable) : Color(1, 1, 1, 1);
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {

@@ -37,6 +37,9 @@ public:
     Color StateColor() const;
     // Sets the target graphic's tint for the current state (the interface does so every frame).
     void ApplyTint();
+    // The same, told whether the canvas groups above allow interaction (the interface's walk
+    // knows, without looking up the hierarchy).
+    void ApplyTint(bool groupsInteractable);
 
     void OnPointerDown(PointerEventData& eventData) override;
     void OnPointerUp(PointerEventData& eventData) override;

@@ -267,7 +267,8 @@ void UiSystem::Traverse(GameObject* object, Unit& unit, CanvasGroup::Effect effe
             case Kind::Graphic:
                 unit.elements.push_back(Element{static_cast<Graphic*>(k.component), nearestCanvas, effect, clip, clipRect});
                 break;
-            case Kind::Selectable: static_cast<Selectable*>(k.component)->ApplyTint(); break;
+            // effect holds the groups of this object and its parents, as CanvasGroup::Resolve would.
+            case Kind::Selectable: static_cast<Selectable*>(k.component)->ApplyTint(effect.interactable); break;
             case Kind::Mask: masks = true; break;
             default: break;
         }

@@ -11,6 +11,7 @@
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectTransform.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,39 @@ TEST(PointerEventsTest, WorldSpaceCanvasTakesTouchesAlongItsEventRay) {
     t.Frame();
     t.Tap({540, 960});
     EXPECT_EQ(clicks, 2);
+}
+
+// The interface tints a control from the canvas groups its walk passed on the way down: that
+// must agree with the groups looked up from the control itself, in every arrangement.
+TEST(PointerEventsTest, AControlsTintFollowsTheGroupsAboveIt) {
+    UiTestScene t;
+    RectTransform* outerRt = t.Element("Outer", 540, 960, 800, 800);
+    auto* outer = outerRt->gameObject()->AddComponent<CanvasGroup>();
+    RectTransform* innerRt = t.Element("Inner", 400, 400, 600, 600, outerRt->transform());
+    auto* inner = innerRt->gameObject()->AddComponent<CanvasGroup>();
+    Button* button = t.MakeButton("Button", 300, 300, 200, 100, innerRt->transform());
+    Graphic* graphic = button->targetGraphic.get();
+    ASSERT_NE(graphic, nullptr);
+    const struct {
+        const char* step;
+        std::function<void()> change;
+        bool interactable;
+    } steps[] = {
+        {"no group stops it", [] {}, true},
+        {"the outer group stops it", [&] { outer->interactable = false; }, false},
+        {"the inner group ignores its parents", [&] { inner->ignoreParentGroups = true; }, true},
+        {"and stops it itself", [&] { inner->interactable = false; }, false},
+        {"a disabled group counts for nothing", [&] { inner->SetEnabled(false); }, false},
+        {"the outer group allows it again", [&] { outer->interactable = true; }, true},
+        {"its own switch", [&] { button->interactable = false; }, false},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        t.Frame();
+        const Color want = s.interactable ? button->colors.normalColor : button->colors.disabledColor;
+        EXPECT_TRUE(graphic->tint == want) << s.step;
+        EXPECT_TRUE(graphic->tint == button->StateColor()) << s.step;
+    }
 }
 
 } // namespace
