@@ -3,6 +3,7 @@
 #include "engine/text/FontAsset.h"
 #include "engine/text/FontImpl.h"
 
+#include <atomic>
 #include <cstring>
 #include <future>
 #include <strings.h>
@@ -55,22 +56,30 @@ FontCatalog::~FontCatalog() {
 
 namespace {
 
-std::future<FontCatalog*>& PendingShared() {
-    static std::future<FontCatalog*> pending;
+// The catalog made ahead, held by a global pointer from the moment it exists: it is never
+// destroyed, like the shared one, and a run that exits without asking for it leaves it reachable.
+std::atomic<FontCatalog*> g_prepared{nullptr};
+
+std::future<void>& PendingShared() {
+    static std::future<void> pending;  // its destruction at exit waits for the thread
     return pending;
 }
 
 }  // namespace
 
 void FontCatalog::PrepareShared() {
-    std::future<FontCatalog*>& pending = PendingShared();
+    std::future<void>& pending = PendingShared();
     if (pending.valid()) return;
-    pending = std::async(std::launch::async, [] { return new FontCatalog(); });
+    pending = std::async(std::launch::async, [] { g_prepared = new FontCatalog(); });
 }
 
 FontCatalog& FontCatalog::Shared() {
     // Never destroyed: fonts held by objects that die during exit must not outlive FreeType.
-    static FontCatalog* shared = PendingShared().valid() ? PendingShared().get() : new FontCatalog();
+    static FontCatalog* shared = [] {
+        if (!PendingShared().valid()) return new FontCatalog();
+        PendingShared().get();
+        return g_prepared.load();
+    }();
     return *shared;
 }
 
