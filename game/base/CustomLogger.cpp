@@ -92,23 +92,25 @@ std::string CustomLogger::Masked(std::string_view text) {
     if (values.empty()) return std::string(text);
     std::string out;
     out.reserve(text.size());
-    // One pass from left to right: a mask that was written is never searched again.
+    // From left to right, the leftmost occurrence of any value next; at one position the longest
+    // (first in the list) wins. A mask that was written is never searched again.
     std::size_t i = 0;
     while (i < text.size()) {
+        std::size_t at = std::string_view::npos;
         const std::string* hit = nullptr;
         for (const std::string& v : values) {
-            if (text.compare(i, v.size(), v) == 0) {
+            const std::size_t p = text.find(v, i);
+            if (p < at) {
+                at = p;
                 hit = &v;
-                break;
             }
         }
-        if (hit) {
-            out += engine::MaskIdentifier(*hit);
-            i += hit->size();
-        } else {
-            out += text[i++];
-        }
+        if (!hit) break;
+        out.append(text.substr(i, at - i));
+        out += engine::MaskIdentifier(*hit);
+        i = at + hit->size();
     }
+    if (i < text.size()) out.append(text.substr(i));
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Redact.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/AppSettings.h"
 #include "game/base/CustomLogger.h"
@@ -132,6 +133,34 @@ TEST(LoggerGuardTest, FollowsChangedSettingsAndNewIdentifiers) {
     EXPECT_EQ(CustomLogger::Masked("late-identifier-1"), "late-identifier-1");
     CustomLogger::RegisterIdentifier("late-identifier-1");
     EXPECT_EQ(CustomLogger::Masked("id late-identifier-1"), "id late***(17)");
+    engine::AppSettings::Reload();
+}
+
+}  // namespace
+
+namespace {
+
+// Where guarded values overlap or repeat, the leftmost occurrence is masked first, and at one
+// position the longer value wins.
+TEST(LoggerGuardTest, MasksOverlappingAndRepeatedValuesLeftToRight) {
+    engine::AppSettings::SetCurrent(engine::AppSettings(nlohmann::json{{"cloudSave", {{"apiKey", "zzzz-key-zzzz"}}}}));
+    CustomLogger::RegisterIdentifier("qwerty");
+    CustomLogger::RegisterIdentifier("rtyuio");
+    CustomLogger::RegisterIdentifier("qwertyui");
+    const std::string qwertyui = engine::MaskIdentifier("qwertyui"), qwerty = engine::MaskIdentifier("qwerty"),
+                      rtyuio = engine::MaskIdentifier("rtyuio"), key = engine::MaskIdentifier("zzzz-key-zzzz");
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"nothing to hide", "nothing to hide"},
+        {"qwertyui", qwertyui},
+        {"qwertyg", qwerty + "g"},
+        {"xxrtyuioqwerty", "xx" + rtyuio + qwerty},
+        {"qwertyuio", qwertyui + "o"},
+        {"qwertqwerty!", "qwert" + qwerty + "!"},
+        {"k=zzzz-key-zzzz, id=rtyuiortyuio", "k=" + key + ", id=" + rtyuio + rtyuio},
+        {"qwert", "qwert"},
+    };
+    for (const auto& [line, masked] : cases) EXPECT_EQ(CustomLogger::Masked(line), masked) << line;
     engine::AppSettings::Reload();
 }
 
