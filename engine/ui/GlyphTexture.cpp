@@ -1,6 +1,9 @@
 #include "engine/ui/GlyphTexture.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/render/Texture2D.h"
 #include "engine/text/GlyphAtlas.h"
@@ -12,6 +15,24 @@ namespace {
 std::shared_ptr<Texture2D>& Holder() {
     static std::shared_ptr<Texture2D> texture;
     return texture;
+}
+// White texels with the coverage as alpha. Glyphs first drawn in a run land in a frame of the
+// run; written sixteen texels at a time as words, the rows' copy is done in vector registers.
+void WhiteWithAlpha(const std::uint8_t* coverage, std::uint8_t* rgba, int count) {
+    constexpr bool little = std::endian::native == std::endian::little;
+    auto texel = [](std::uint8_t alpha) {
+        return little ? 0x00FFFFFFu | (static_cast<std::uint32_t>(alpha) << 24) : 0xFFFFFF00u | alpha;
+    };
+    int x = 0;
+    for (; x + 16 <= count; x += 16) {
+        std::uint32_t texels[16];
+        for (int i = 0; i < 16; ++i) texels[i] = texel(coverage[x + i]);
+        std::memcpy(rgba + static_cast<std::size_t>(x) * 4, texels, sizeof texels);
+    }
+    for (; x < count; ++x) {
+        const std::uint32_t one = texel(coverage[x]);
+        std::memcpy(rgba + static_cast<std::size_t>(x) * 4, &one, 4);
+    }
 }
 } // namespace
 
@@ -41,12 +62,7 @@ void GlyphTexture::Sync() {
         // Atlas rows run top first, texture rows bottom first.
         const std::uint8_t* src = &coverage[static_cast<size_t>(row) * w];
         std::uint8_t* dst = &pixels[static_cast<size_t>(h - 1 - row) * w * 4];
-        for (int x = 0; x < w; ++x) {
-            dst[x * 4 + 0] = 255;
-            dst[x * 4 + 1] = 255;
-            dst[x * 4 + 2] = 255;
-            dst[x * 4 + 3] = src[x];
-        }
+        WhiteWithAlpha(src, dst, w);
     }
     texture->Apply();
     atlas.ClearDirty();

@@ -95,7 +95,7 @@ TEST(RectTransformTest, SizeChangedIsRaisedWhenTheParentResizesAStretchedChild) 
 }
 
 // The glyph texture takes only the rows new glyphs went to; after texts of new sizes it must
-// still hold exactly what the atlas holds.
+// still hold exactly what the atlas holds, as white texels with the coverage as alpha.
 TEST(DrawListTest, GlyphsAddedLaterReachTheGlyphTexture) {
     UiTestScene t;
     RectTransform* rt = t.Element("Label", 540, 960, 900, 300);
@@ -113,9 +113,11 @@ TEST(DrawListTest, GlyphsAddedLaterReachTheGlyphTexture) {
         ASSERT_EQ(glyphs->height(), atlas.Height());
         int wrong = 0;
         for (int y = 0; y < atlas.Height(); ++y)
-            for (int x = 0; x < atlas.Width(); ++x)
-                wrong += glyphs->pixels()[(static_cast<size_t>(atlas.Height() - 1 - y) * atlas.Width() + x) * 4 + 3] !=
-                         atlas.PixelAt(x, y);
+            for (int x = 0; x < atlas.Width(); ++x) {
+                const std::uint8_t* texel =
+                    &glyphs->pixels()[(static_cast<size_t>(atlas.Height() - 1 - y) * atlas.Width() + x) * 4];
+                wrong += texel[0] != 255 || texel[1] != 255 || texel[2] != 255 || texel[3] != atlas.PixelAt(x, y);
+            }
         EXPECT_EQ(wrong, 0) << "font size " << size;
     }
 }
