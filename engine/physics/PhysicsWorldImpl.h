@@ -30,6 +30,16 @@ inline constexpr std::uint32_t kMaxContactsPerPair = 4;
 
 inline int LayerOf(const Collider* c) { return std::clamp(c->gameObject()->layer(), 0, 31); }
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms, about 4 MB
+// written through at start; the game holds few at a time, and Bullet takes any more from the
+// heap once a pool is full.
+inline btDefaultCollisionConstructionInfo SmallCollisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct PhysicsWorld::Impl {
     struct Found {
         Collider* a;
@@ -59,7 +69,7 @@ struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld* owner);
 
     PhysicsWorld* self;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{SmallCollisionPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
