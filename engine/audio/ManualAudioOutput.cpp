@@ -11,8 +11,7 @@ namespace {
 constexpr int ChunkFrames = 1024;
 }
 
-ManualAudioOutput::ManualAudioOutput(VoiceMixer& mixer)
-    : mixer_(mixer), scratch_(static_cast<std::size_t>(ChunkFrames) * mixer.Channels()) {}
+ManualAudioOutput::ManualAudioOutput(VoiceMixer& mixer) : mixer_(mixer) {}
 
 void ManualAudioOutput::Pump(double unscaledDeltaSeconds) {
     if (!(unscaledDeltaSeconds > 0.0)) return;
@@ -21,7 +20,7 @@ void ManualAudioOutput::Pump(double unscaledDeltaSeconds) {
     const double whole = std::floor(pendingFrames_ + 1e-6);
     pendingFrames_ -= whole;
     for (auto left = static_cast<long long>(whole); left > 0; left -= ChunkFrames)
-        mixer_.Render(scratch_.data(), static_cast<int>(std::min<long long>(left, ChunkFrames)));
+        mixer_.Advance(static_cast<int>(std::min<long long>(left, ChunkFrames)));
 }
 
 } // namespace engine

@@ -2,12 +2,11 @@
 
 #include "engine/audio/AudioOutput.h"
 
-#include <vector>
-
 namespace engine {
 
-// The null device of headless runs: each frame renders exactly the frame step's worth of
-// samples, so the audio clock (and every beat on it) is the same on every run.
+// The null device of headless runs: each frame moves the mixer on by exactly the frame step's
+// worth of samples, so the audio clock (and every beat on it) is the same on every run. Nobody
+// hears it, so the voices are advanced without their samples being mixed.
 class ManualAudioOutput : public AudioOutput {
 public:
     explicit ManualAudioOutput(VoiceMixer& mixer);
@@ -19,7 +18,6 @@ public:
 private:
     VoiceMixer& mixer_;
     double pendingFrames_ = 0.0;
-    std::vector<float> scratch_;
 };
 
 } // namespace engine

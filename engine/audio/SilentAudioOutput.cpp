@@ -19,13 +19,13 @@ double SteadySeconds() {
 
 SilentAudioOutput::SilentAudioOutput(VoiceMixer& mixer, std::function<double()> clock)
     : mixer_(mixer), clock_(clock ? std::move(clock) : std::function<double()>(&SteadySeconds)),
-      startTime_(clock_()), scratch_(static_cast<std::size_t>(ChunkFrames) * mixer.Channels()) {}
+      startTime_(clock_()) {}
 
 void SilentAudioOutput::Pump(double) {
     const double elapsed = std::max(0.0, clock_() - startTime_);
     const std::int64_t due = std::llround(elapsed * mixer_.SampleRate());
     for (std::int64_t left = due - mixer_.FramesRendered(); left > 0; left -= ChunkFrames)
-        mixer_.Render(scratch_.data(), static_cast<int>(std::min<std::int64_t>(left, ChunkFrames)));
+        mixer_.Advance(static_cast<int>(std::min<std::int64_t>(left, ChunkFrames)));
 }
 
 } // namespace engine

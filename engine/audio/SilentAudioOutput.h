@@ -4,12 +4,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 namespace engine {
 
-// Stands in for a missing or failed device: renders into nothing, paced by a real-time clock,
-// so sounds end and the audio clock runs as if a card were playing them.
+// Stands in for a missing or failed device: moves the voices on unheard, paced by a real-time
+// clock, so sounds end and the audio clock runs as if a card were playing them.
 class SilentAudioOutput : public AudioOutput {
 public:
     // clock returns seconds of real time; empty means the steady system clock.
@@ -23,7 +22,6 @@ private:
     VoiceMixer& mixer_;
     std::function<double()> clock_;
     double startTime_;
-    std::vector<float> scratch_;
 };
 
 } // namespace engine

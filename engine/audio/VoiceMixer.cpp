@@ -178,23 +178,35 @@ void ClampToUnit(float* out, std::size_t n) {
 
 }  // namespace
 
-void VoiceMixer::MixVoice(Voice& voice, const Voice& settings, float volumeScale, float* out, int frames,
-                          std::int64_t firstFrame) {
-    int offset = 0;
+bool VoiceMixer::BeginSpan(Voice& voice, const Voice& settings, int frames, std::int64_t firstFrame,
+                           Span& span) const {
+    span.offset = 0;
     if (voice.state == State::Scheduled) {
-        if (voice.startFrame >= firstFrame + frames) return;
-        offset = static_cast<int>(std::max<std::int64_t>(0, voice.startFrame - firstFrame));
+        if (voice.startFrame >= firstFrame + frames) return false;
+        span.offset = static_cast<int>(std::max<std::int64_t>(0, voice.startFrame - firstFrame));
         voice.state = State::Playing;
         voice.position = 0.0;
     }
     const AudioClip& clip = *voice.clip;
-    const long length = clip.samples();
-    if (length <= 0) {
+    span.length = clip.samples();
+    if (span.length <= 0) {
         voice.state = State::Stopped;
-        return;
+        return false;
     }
-    const bool loop = voice.owner == 0 && settings.loop;
-    const double step = static_cast<double>(clip.frequency()) / sampleRate_ * settings.pitch;
+    span.loop = voice.owner == 0 && settings.loop;
+    span.step = static_cast<double>(clip.frequency()) / sampleRate_ * settings.pitch;
+    return true;
+}
+
+void VoiceMixer::MixVoice(Voice& voice, const Voice& settings, float volumeScale, float* out, int frames,
+                          std::int64_t firstFrame) {
+    Span span;
+    if (!BeginSpan(voice, settings, frames, firstFrame, span)) return;
+    const int offset = span.offset;
+    const long length = span.length;
+    const bool loop = span.loop;
+    const double step = span.step;
+    const AudioClip& clip = *voice.clip;
     const float gain = settings.volume * volumeScale * (settings.group ? settings.group->EffectiveGain() : 1.0f);
     const float* data = clip.Data();
     const int clipChannels = clip.channels();
@@ -231,24 +243,49 @@ void VoiceMixer::MixVoice(Voice& voice, const Voice& settings, float volumeScale
     if (!playing) voice.state = State::Stopped;
 }
 
-void VoiceMixer::Render(float* out, int frames) {
-    if (frames <= 0) return;
-    std::fill(out, out + static_cast<std::size_t>(frames) * channels_, 0.0f);
+void VoiceMixer::AdvanceVoice(Voice& voice, const Voice& settings, int frames, std::int64_t firstFrame) {
+    Span span;
+    if (!BeginSpan(voice, settings, frames, firstFrame, span)) return;
+    // The same walk as mixing, so the position lands on the same double.
+    double position = voice.position;
+    const bool playing = Walk(position, span.offset, frames, span.length, span.loop, span.step,
+                              [](int, long, long, float) {});
+    voice.position = position;
+    if (!playing) voice.state = State::Stopped;
+}
+
+template <class PerVoice>
+void VoiceMixer::Step(int frames, PerVoice&& perVoice) {
     std::lock_guard lock(mutex_);
     const std::int64_t firstFrame = framesRendered_.load(std::memory_order_relaxed);
     for (auto& voice : voices_) {
         if (voice.state == State::Stopped || !voice.clip) continue;
         if (voice.owner == 0) {
-            MixVoice(voice, voice, 1.0f, out, frames, firstFrame);
+            perVoice(voice, voice, 1.0f, frames, firstFrame);
         } else if (const Voice* owner = Find(voice.owner)) {
-            MixVoice(voice, *owner, voice.volume, out, frames, firstFrame);
+            perVoice(voice, *owner, voice.volume, frames, firstFrame);
         } else {
             voice.state = State::Stopped;
         }
     }
     std::erase_if(voices_, [](const Voice& v) { return v.owner != 0 && v.state == State::Stopped; });
-    ClampToUnit(out, static_cast<std::size_t>(frames) * channels_);
     framesRendered_.store(firstFrame + frames, std::memory_order_release);
+}
+
+void VoiceMixer::Render(float* out, int frames) {
+    if (frames <= 0) return;
+    std::fill(out, out + static_cast<std::size_t>(frames) * channels_, 0.0f);
+    Step(frames, [&](Voice& voice, const Voice& settings, float volumeScale, int n, std::int64_t firstFrame) {
+        MixVoice(voice, settings, volumeScale, out, n, firstFrame);
+    });
+    ClampToUnit(out, static_cast<std::size_t>(frames) * channels_);
+}
+
+void VoiceMixer::Advance(int frames) {
+    if (frames <= 0) return;
+    Step(frames, [&](Voice& voice, const Voice& settings, float, int n, std::int64_t firstFrame) {
+        AdvanceVoice(voice, settings, n, firstFrame);
+    });
 }
 
 } // namespace engine

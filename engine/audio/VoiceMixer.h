@@ -57,6 +57,9 @@ public:
 
     // Mixes the next frames into out (frames * Channels() floats) and advances the clock.
     void Render(float* out, int frames);
+    // Moves the clock and every voice on exactly as Render would, without computing samples:
+    // for an output that nobody hears.
+    void Advance(int frames);
 
     std::int64_t FramesRendered() const { return framesRendered_.load(std::memory_order_acquire); }
     double DspTime() const { return static_cast<double>(FramesRendered()) / sampleRate_; }
@@ -78,8 +81,22 @@ private:
 
     Voice* Find(VoiceId voice);
     const Voice* Find(VoiceId voice) const;
+    // Where a voice stands for the next frames: the first frame it sounds on, the clip's length,
+    // whether it loops and its step through the clip a frame. False when it does not sound.
+    struct Span {
+        int offset;
+        long length;
+        bool loop;
+        double step;
+    };
+    bool BeginSpan(Voice& voice, const Voice& settings, int frames, std::int64_t firstFrame, Span& span) const;
     void MixVoice(Voice& voice, const Voice& settings, float volumeScale, float* out, int frames,
                   std::int64_t firstFrame);
+    void AdvanceVoice(Voice& voice, const Voice& settings, int frames, std::int64_t firstFrame);
+    // Runs voice(voice, settings, volumeScale, frames, firstFrame) for each sounding voice, drops
+    // finished one-shots and moves the clock on.
+    template <class PerVoice>
+    void Step(int frames, PerVoice&& perVoice);
 
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;

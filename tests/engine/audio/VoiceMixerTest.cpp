@@ -252,5 +252,73 @@ INSTANTIATE_TEST_SUITE_P(Shapes, MixShapes,
                                            MixCase{1, 2, 0.73f, false}, MixCase{3, 2, 1.5f, true},
                                            MixCase{1, 1, 1.0f, true}));
 
+// An output nobody hears advances the mixer instead of rendering it: every voice must stand
+// exactly where rendering would have left it (the same clock, voices and what sounds next).
+struct AdvanceCase {
+    const char* name;
+    int outChannels;
+    void (*setUp)(VoiceMixer&);
+};
+
+std::shared_ptr<AudioClip> Wave(long frames, int channels, int rate) {
+    std::vector<float> data(static_cast<std::size_t>(frames * channels));
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = std::sin(static_cast<float>(i) * 0.21f);
+    return AudioClip::Create("wave", std::move(data), channels, rate);
+}
+
+class AdvanceLikeRender : public ::testing::TestWithParam<AdvanceCase> {};
+
+TEST_P(AdvanceLikeRender, LeavesEveryVoiceWhereRenderingWould) {
+    const AdvanceCase k = GetParam();
+    VoiceMixer rendered(48000, k.outChannels), advanced(48000, k.outChannels);
+    k.setUp(rendered);
+    k.setUp(advanced);
+    std::vector<float> scratch(static_cast<std::size_t>(1024) * k.outChannels);
+    for (int block : {1024, 1024, 700, 1024, 333, 1024, 1024, 1024}) {
+        rendered.Render(scratch.data(), block);
+        advanced.Advance(block);
+        ASSERT_EQ(advanced.FramesRendered(), rendered.FramesRendered());
+        ASSERT_EQ(advanced.VoiceCount(), rendered.VoiceCount());
+        for (VoiceId v = 1; v <= 3; ++v) ASSERT_EQ(advanced.IsPlaying(v), rendered.IsPlaying(v)) << "voice " << v;
+    }
+    // What comes next depends on every voice's position in its clip.
+    const auto a = RenderBlocks(rendered, 2000, 512), b = RenderBlocks(advanced, 2000, 512);
+    for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(b[i], a[i]) << "sample " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Voices, AdvanceLikeRender,
+    ::testing::Values(
+        AdvanceCase{"LoopAtOddPitch", 2,
+                    [](VoiceMixer& m) {
+                        const VoiceId v = m.CreateVoice();
+                        m.SetAll(v, Wave(997, 1, 44100), 0.7f, 0.73f, true, nullptr);
+                        m.Play(v);
+                    }},
+        AdvanceCase{"StereoClipEndsMidBlock", 2,
+                    [](VoiceMixer& m) {
+                        const VoiceId v = m.CreateVoice();
+                        m.SetAll(v, Wave(3100, 2, 48000), 1.0f, 1.5f, false, nullptr);
+                        m.Play(v);
+                        const VoiceId later = m.CreateVoice();
+                        m.SetAll(later, Wave(6000, 2, 22050), 0.5f, 1.0f, true, nullptr);
+                        m.PlayScheduled(later, 1500.0 / 48000);
+                    }},
+        AdvanceCase{"OneShotsOverALoopAndAnOrphan", 1,
+                    [](VoiceMixer& m) {
+                        const VoiceId v = m.CreateVoice();
+                        m.SetAll(v, Wave(500, 1, 48000), 0.3f, 1.1f, true, nullptr);
+                        m.Play(v);
+                        m.PlayOneShot(v, Wave(2500, 1, 48000), 0.5f);
+                        const VoiceId gone = m.CreateVoice();
+                        m.SetAll(gone, Wave(400, 1, 48000), 1.0f, 1.0f, false, nullptr);
+                        m.PlayOneShot(gone, Wave(9000, 1, 44100), 1.0f);
+                        m.DestroyVoice(gone);
+                        const VoiceId empty = m.CreateVoice();
+                        m.SetAll(empty, Wave(0, 1, 48000), 1.0f, 1.0f, true, nullptr);
+                        m.Play(empty);
+                    }}),
+    [](const ::testing::TestParamInfo<AdvanceCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace engine
