@@ -38,19 +38,9 @@ std::shared_ptr<AudioClip> DecodeOgg(std::string name, const unsigned char* data
         SetError(error, "only mono and stereo sounds are supported");
         return nullptr;
     }
-    std::vector<float> samples(static_cast<std::size_t>(frames) * channels);
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = pcm[i] / 32768.0f;
+    std::vector<std::int16_t> samples(pcm, pcm + static_cast<std::size_t>(frames) * channels);
     std::free(pcm);
-    return AudioClip::Create(std::move(name), std::move(samples), channels, rate);
-}
-
-// Each sample times 2^-15, in blocks of eight that the compiler turns into vector instructions.
-void ScaleSixteenBit(const Sint16* pcm, float* out, std::size_t count) {
-    constexpr float kScale = 1.0f / 32768.0f;
-    std::size_t i = 0;
-    for (; i + 8 <= count; i += 8)
-        for (std::size_t k = 0; k < 8; ++k) out[i + k] = static_cast<float>(pcm[i + k]) * kScale;
-    for (; i < count; ++i) out[i] = static_cast<float>(pcm[i]) * kScale;
+    return AudioClip::CreateSixteenBit(std::move(name), std::move(samples), channels, rate);
 }
 
 // Any other sample format SDL reads, converted by SDL to float. Frees the buffer.
@@ -93,30 +83,40 @@ std::shared_ptr<AudioClip> DecodeWav(std::string name, const unsigned char* data
         SetError(error, "only mono and stereo sounds are supported");
         return nullptr;
     }
-    // Keep the file's rate and channels; only the sample format becomes float. 16-bit PCM, what
-    // the game ships, is scaled here directly, exactly as SDL's converter does (times 2^-15).
-    std::vector<float> samples;
+    // Keep the file's rate and channels. 16-bit PCM, what the game ships, stays 16-bit; any
+    // other format becomes float through SDL's converter.
+    const std::size_t whole = static_cast<std::size_t>(spec.channels);
     if (spec.format == AUDIO_S16SYS) {
-        samples.resize(length / sizeof(Sint16));
-        ScaleSixteenBit(reinterpret_cast<const Sint16*>(buffer), samples.data(), samples.size());
+        const auto* pcm = reinterpret_cast<const std::int16_t*>(buffer);
+        const std::size_t count = length / sizeof(std::int16_t);
+        std::vector<std::int16_t> samples(pcm, pcm + (count - count % whole));
         SDL_FreeWAV(buffer);
-    } else if (!ConvertWithSdl(spec, buffer, length, samples, error)) {
-        return nullptr;
+        return AudioClip::CreateSixteenBit(std::move(name), std::move(samples), spec.channels, spec.freq);
     }
-    samples.resize(samples.size() - samples.size() % spec.channels);
+    std::vector<float> samples;
+    if (!ConvertWithSdl(spec, buffer, length, samples, error)) return nullptr;
+    samples.resize(samples.size() - samples.size() % whole);
     return AudioClip::Create(std::move(name), std::move(samples), spec.channels, spec.freq);
 }
 
 } // namespace
 
-AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels, int frequency)
-    : name_(std::move(name)), data_(std::move(samples)), channels_(channels), frequency_(frequency),
-      frames_(static_cast<long>(data_.size() / static_cast<std::size_t>(channels))) {}
+AudioClip::AudioClip(std::string name, std::vector<float> samples, std::vector<std::int16_t> pcm16, int channels,
+                     int frequency)
+    : name_(std::move(name)), data_(std::move(samples)), pcm16_(std::move(pcm16)), channels_(channels),
+      frequency_(frequency),
+      frames_(static_cast<long>((data_.size() + pcm16_.size()) / static_cast<std::size_t>(channels))) {}
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples,
                                              int channels, int frequency) {
     if (channels < 1 || channels > 2 || frequency <= 0 || samples.size() % channels != 0) return nullptr;
-    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(samples), channels, frequency));
+    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(samples), {}, channels, frequency));
+}
+
+std::shared_ptr<AudioClip> AudioClip::CreateSixteenBit(std::string name, std::vector<std::int16_t> samples,
+                                                       int channels, int frequency) {
+    if (channels < 1 || channels > 2 || frequency <= 0 || samples.size() % channels != 0) return nullptr;
+    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), {}, std::move(samples), channels, frequency));
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(std::string name, const unsigned char* data,

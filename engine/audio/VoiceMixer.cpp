@@ -161,6 +161,42 @@ bool Walk(double& position, int from, int frames, long length, bool loop, double
     return true;
 }
 
+// A clip's sample as a float: 16-bit ones read as the float value the clip stands for.
+inline float ValueOf(float v) { return v; }
+inline float ValueOf(std::int16_t v) { return AudioClip::ToFloat(v); }
+
+// Adds the clip's samples from position on to out; false when a clip that does not loop ran out.
+// Output channel c plays clip channel min(c, last); the usual shapes have loops of their own.
+template <class Sample>
+bool MixSamples(const Sample* data, int clipChannels, int channels, double& position, int offset, int frames,
+                long length, bool loop, double step, float gain, float* out) {
+    auto sample = [gain](float a, float b, float frac) { return (a + (b - a) * frac) * gain; };
+    if (channels == 2 && clipChannels == 1) {
+        return Walk(position, offset, frames, length, loop, step, [&](int i, long index, long next, float frac) {
+            const float v = sample(ValueOf(data[index]), next >= 0 ? ValueOf(data[next]) : 0.0f, frac);
+            out[2 * i] += v;
+            out[2 * i + 1] += v;
+        });
+    }
+    if (channels == 2 && clipChannels == 2) {
+        return Walk(position, offset, frames, length, loop, step, [&](int i, long index, long next, float frac) {
+            const Sample* a = data + 2 * index;
+            const Sample* b = next >= 0 ? data + 2 * next : nullptr;
+            out[2 * i] += sample(ValueOf(a[0]), b ? ValueOf(b[0]) : 0.0f, frac);
+            out[2 * i + 1] += sample(ValueOf(a[1]), b ? ValueOf(b[1]) : 0.0f, frac);
+        });
+    }
+    return Walk(position, offset, frames, length, loop, step, [&](int i, long index, long next, float frac) {
+        float* frame = out + static_cast<std::size_t>(i) * channels;
+        for (int c = 0; c < channels; ++c) {
+            const int source = clipChannels == 1 ? 0 : std::min(c, clipChannels - 1);
+            const float a = ValueOf(data[index * clipChannels + source]);
+            const float b = next >= 0 ? ValueOf(data[next * clipChannels + source]) : 0.0f;
+            frame[c] += sample(a, b, frac);
+        }
+    });
+}
+
 // out[i] = std::clamp(out[i], -1, 1), four at a time.
 void ClampToUnit(float* out, std::size_t n) {
     using Float4 = float __attribute__((vector_size(16)));
@@ -208,37 +244,11 @@ void VoiceMixer::MixVoice(Voice& voice, const Voice& settings, float volumeScale
     const double step = span.step;
     const AudioClip& clip = *voice.clip;
     const float gain = settings.volume * volumeScale * (settings.group ? settings.group->EffectiveGain() : 1.0f);
-    const float* data = clip.Data();
-    const int clipChannels = clip.channels();
-    const int channels = channels_;
-    // Output channel c plays clip channel min(c, last); the usual shapes have loops of their own.
-    auto sample = [gain](float a, float b, float frac) { return (a + (b - a) * frac) * gain; };
     double position = voice.position;
-    bool playing;
-    if (channels == 2 && clipChannels == 1) {
-        playing = Walk(position, offset, frames, length, loop, step, [&](int i, long index, long next, float frac) {
-            const float v = sample(data[index], next >= 0 ? data[next] : 0.0f, frac);
-            out[2 * i] += v;
-            out[2 * i + 1] += v;
-        });
-    } else if (channels == 2 && clipChannels == 2) {
-        playing = Walk(position, offset, frames, length, loop, step, [&](int i, long index, long next, float frac) {
-            const float* a = data + 2 * index;
-            const float* b = next >= 0 ? data + 2 * next : nullptr;
-            out[2 * i] += sample(a[0], b ? b[0] : 0.0f, frac);
-            out[2 * i + 1] += sample(a[1], b ? b[1] : 0.0f, frac);
-        });
-    } else {
-        playing = Walk(position, offset, frames, length, loop, step, [&](int i, long index, long next, float frac) {
-            float* frame = out + static_cast<std::size_t>(i) * channels;
-            for (int c = 0; c < channels; ++c) {
-                const int source = clipChannels == 1 ? 0 : std::min(c, clipChannels - 1);
-                const float a = data[index * clipChannels + source];
-                const float b = next >= 0 ? data[next * clipChannels + source] : 0.0f;
-                frame[c] += sample(a, b, frac);
-            }
-        });
-    }
+    const bool playing =
+        clip.SixteenBit()
+            ? MixSamples(clip.SixteenBit(), clip.channels(), channels_, position, offset, frames, length, loop, step, gain, out)
+            : MixSamples(clip.Data(), clip.channels(), channels_, position, offset, frames, length, loop, step, gain, out);
     voice.position = position;
     if (!playing) voice.state = State::Stopped;
 }

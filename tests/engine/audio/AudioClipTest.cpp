@@ -84,11 +84,11 @@ TEST(AudioClip, LoadsWavWithItsRateChannelsAndSamples) {
     EXPECT_EQ(clip->frequency(), 22050);
     EXPECT_EQ(clip->samples(), 3);
     const float expected[6] = {0.0f, 0.5f, -0.5f, 32767.0f / 32768, 0.25f, -1.0f};
-    for (int i = 0; i < 6; ++i) EXPECT_NEAR(clip->Data()[i], expected[i], 1e-4) << i;
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(clip->Sample(i), expected[i], 1e-4) << i;
 }
 
-// 16-bit files are converted without SDL's converter: every one of the 65536 values, in a stereo
-// file whose last frame is cut short, must come out bit for bit as SDL's converter makes it.
+// 16-bit files keep their samples without SDL's converter: every one of the 65536 values, in a
+// stereo file whose last frame is cut short, must read bit for bit as SDL's converter makes it.
 TEST(AudioClip, SixteenBitSamplesMatchSdlsConversionExactly) {
     const fs::path path = TempDir() / "every_value.wav";
     std::vector<std::int16_t> every;
@@ -101,7 +101,10 @@ TEST(AudioClip, SixteenBitSamplesMatchSdlsConversionExactly) {
     const std::vector<float> expected = ConvertedBySdl(path);
     ASSERT_EQ(expected.size(), 65536u);
     ASSERT_EQ(clip->samples(), 32768);
-    EXPECT_EQ(std::memcmp(clip->Data(), expected.data(), 65536 * sizeof(float)), 0);
+    std::vector<float> got(65536);
+    for (std::size_t i = 0; i < got.size(); ++i) got[i] = clip->Sample(i);
+    EXPECT_EQ(std::memcmp(got.data(), expected.data(), 65536 * sizeof(float)), 0);
+    EXPECT_NE(clip->SixteenBit(), nullptr) << "kept as 16-bit samples";
 }
 
 // Formats other than 16-bit still go through SDL's converter.
@@ -114,7 +117,7 @@ TEST(AudioClip, EightBitWavLoadsThroughSdl) {
     ASSERT_EQ(clip->samples(), 4);
     EXPECT_EQ(clip->frequency(), 8000);
     const float expected[4] = {-1.0f, 0.0f, 127.0f / 128, -0.5f};
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(clip->Data()[i], expected[i], 1e-6) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(clip->Sample(i), expected[i], 1e-6) << i;
 }
 
 TEST(AudioClip, DecodesOggVorbis) {
@@ -128,7 +131,7 @@ TEST(AudioClip, DecodesOggVorbis) {
     // A 440 Hz tone crosses zero about 880 times a second on each channel.
     int crossings = 0;
     for (long i = 1; i < clip->samples(); ++i)
-        if ((clip->Data()[2 * i] >= 0) != (clip->Data()[2 * (i - 1)] >= 0)) ++crossings;
+        if ((clip->Sample(2 * i) >= 0) != (clip->Sample(2 * (i - 1)) >= 0)) ++crossings;
     EXPECT_NEAR(crossings, 0.25 * 880, 6);
 }
 
@@ -164,8 +167,9 @@ TEST(ShippedSounds, LoadCleanlyAndLoopsAreSixteenBars) {
         EXPECT_EQ(clip->channels(), 1);
         EXPECT_EQ(clip->frequency(), 22050);
         float peak = 0.0f, largestStep = 0.0f;
-        const float* d = clip->Data();
-        for (long i = 0; i < clip->samples(); ++i) {
+        std::vector<float> d(static_cast<std::size_t>(clip->samples()));
+        for (std::size_t i = 0; i < d.size(); ++i) d[i] = clip->Sample(i);
+        for (std::size_t i = 0; i < d.size(); ++i) {
             peak = std::max(peak, std::abs(d[i]));
             if (i > 0) largestStep = std::max(largestStep, std::abs(d[i] - d[i - 1]));
         }

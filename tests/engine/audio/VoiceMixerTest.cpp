@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -244,6 +245,29 @@ TEST_P(MixShapes, GiveExactlyThePlainMix) {
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], want[i]) << "sample " << i;
     EXPECT_EQ(mixer.IsPlaying(voice), k.loop);
+}
+
+// A 16-bit clip mixes bit for bit as the float clip of its values (each times 2^-15) does, the
+// extremes and a gain that needs the clamp included.
+TEST_P(MixShapes, SixteenBitClipsMixAsTheirFloatValues) {
+    const MixCase k = GetParam();
+    const int clipRate = 44100, frames = 1500;
+    std::vector<std::int16_t> pcm(static_cast<std::size_t>(437 * k.clipChannels));
+    for (std::size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = static_cast<std::int16_t>(std::lround(std::sin(static_cast<float>(i) * 0.37f) * 32767.0f));
+    pcm[1] = -32768;
+    pcm[2] = 32767;
+    std::vector<float> values(pcm.size());
+    for (std::size_t i = 0; i < pcm.size(); ++i) values[i] = static_cast<float>(pcm[i]) / 32768.0f;
+    VoiceMixer mixer(48000, k.outChannels);
+    const VoiceId voice = mixer.CreateVoice();
+    mixer.SetAll(voice, AudioClip::CreateSixteenBit("wave", pcm, k.clipChannels, clipRate), 1.7f, k.pitch, k.loop, nullptr);
+    mixer.Play(voice);
+    const auto got = RenderBlocks(mixer, frames, 256);
+    const double step = static_cast<double>(clipRate) / 48000 * k.pitch;
+    const auto want = PlainMix(values, k.clipChannels, step, 1.7f, k.loop, k.outChannels, frames);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], want[i]) << "sample " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MixShapes,

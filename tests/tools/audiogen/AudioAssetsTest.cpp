@@ -27,12 +27,12 @@ std::shared_ptr<engine::AudioClip> Shipped(const std::string& name) {
 double Rms(const engine::AudioClip& clip, bool soundingOnly) {
     const long n = clip.samples() * clip.channels();
     float peak = 0.0f;
-    for (long i = 0; i < n; ++i) peak = std::max(peak, std::fabs(clip.Data()[i]));
+    for (long i = 0; i < n; ++i) peak = std::max(peak, std::fabs(clip.Sample(static_cast<std::size_t>(i))));
     double sum = 0.0;
     long count = 0;
     for (long i = 0; i < n; ++i)
-        if (!soundingOnly || std::fabs(clip.Data()[i]) * 1000.0f > peak) {
-            sum += static_cast<double>(clip.Data()[i]) * clip.Data()[i];
+        if (!soundingOnly || std::fabs(clip.Sample(static_cast<std::size_t>(i))) * 1000.0f > peak) {
+            sum += static_cast<double>(clip.Sample(static_cast<std::size_t>(i))) * clip.Sample(static_cast<std::size_t>(i));
             ++count;
         }
     return count ? std::sqrt(sum / static_cast<double>(count)) : 0.0;
@@ -75,7 +75,7 @@ TEST(AudioAssetsTest, MusicIsSixteenBarsAtTheEffectsLoudness) {
         EXPECT_NEAR(std::fmod(clip->length() + 1e-6, bar), 0.0, 1e-3) << name << " ends on a bar line, so the loop keeps time";
         EXPECT_NEAR(20 * std::log10(Rms(*clip, false) / effects), 0.0, 1.0) << name << ": dB against the effects";
         float peak = 0.0f;
-        for (long i = 0; i < clip->samples(); ++i) peak = std::max(peak, std::fabs(clip->Data()[i]));
+        for (long i = 0; i < clip->samples(); ++i) peak = std::max(peak, std::fabs(clip->Sample(static_cast<std::size_t>(i))));
         EXPECT_LT(peak, 0.99f) << name;
     }
 }
