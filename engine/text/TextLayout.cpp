@@ -17,6 +17,16 @@ namespace engine {
 
 namespace {
 constexpr float kInf = std::numeric_limits<float>::infinity();
+
+bool SameRuns(const std::vector<TextRun>& a, const std::vector<TextRun>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].start != b[i].start || a[i].length != b[i].length || a[i].level != b[i].level ||
+            a[i].script != b[i].script || a[i].font != b[i].font)
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 TextLayout::TextLayout(FontCatalog& catalog) : catalog(catalog) {}
@@ -107,10 +117,12 @@ bool TextLayout::TryBuild(const ParsedText& parsed, const TextSettings& s, TextI
         // Widths of the characters in logical order, for breaking.
         advances.assign(static_cast<size_t>(plen), 0.0f);
         clusterStart.assign(static_cast<size_t>(plen), 0);
-        TextShaper::Itemize(text.data(), p, e, levels, fonts, runs);
-        glyphs.clear();
-        for (const TextRun& run : runs) shaper.Shape(text.data(), p, e, run, size, glyphs);
-        for (const ShapedGlyph& g : glyphs) {
+        TextShaper::Itemize(text.data(), p, e, levels, fonts, paragraphRuns);
+        paragraphGlyphs.clear();
+        for (const TextRun& run : paragraphRuns) shaper.Shape(text.data(), p, e, run, size, paragraphGlyphs);
+        paragraphStart = p;
+        paragraphEnd = e;
+        for (const ShapedGlyph& g : paragraphGlyphs) {
             advances[static_cast<size_t>(g.cluster - p)] += g.xAdvance;
             clusterStart[static_cast<size_t>(g.cluster - p)] = 1;
         }
@@ -250,8 +262,14 @@ bool TextLayout::LayOutLine(const char32_t* text, int /*paraStart*/, int ls, int
     }
     TextShaper::Itemize(text, ls, le, levels, fonts, runs);
     TextShaper::ReorderRuns(runs);
-    glyphs.clear();
-    for (const TextRun& run : runs) shaper.Shape(text, ls, le, run, s.fontSize, glyphs);
+    // Shaping depends only on the text, the context range, the runs and the size: the same inputs
+    // as the paragraph's give the same glyphs.
+    if (reuseParagraphShaping && ls == paragraphStart && le == paragraphEnd && SameRuns(runs, paragraphRuns)) {
+        glyphs = paragraphGlyphs;
+    } else {
+        glyphs.clear();
+        for (const TextRun& run : runs) shaper.Shape(text, ls, le, run, s.fontSize, glyphs);
+    }
 
     const size_t count = glyphs.size();
     glyphX.resize(count);

@@ -19,6 +19,11 @@ public:
 
     void Build(const ParsedText& parsed, const TextSettings& settings, TextInfo& info);
 
+    // A line that is its whole paragraph, with the paragraph's runs, takes the glyphs the
+    // paragraph was shaped into for breaking instead of being shaped again (a label's only line).
+    // Off only to compare against the plain way.
+    bool reuseParagraphShaping = true;
+
 private:
     struct Quad {
         int owner;        // character that holds it
@@ -47,6 +52,11 @@ private:
     std::vector<int8_t> paragraphLevels;
     std::vector<TextRun> runs;
     std::vector<ShapedGlyph> glyphs;
+    // The current paragraph as shaped for breaking: its runs in logical order and their glyphs.
+    std::vector<TextRun> paragraphRuns;
+    std::vector<ShapedGlyph> paragraphGlyphs;
+    int paragraphStart = 0;
+    int paragraphEnd = 0;
     std::vector<float> advances;
     std::vector<uint8_t> clusterStart;
     std::vector<uint8_t> breakBefore;

@@ -4,6 +4,8 @@
 #include "engine/text/FontAsset.h"
 #include "engine/text/FontCatalog.h"
 #include "engine/text/LineBreaker.h"
+#include "engine/text/RichTextParser.h"
+#include "engine/text/TextLayout.h"
 #include "engine/text/TextBlock.h"
 #include "engine/text/Utf8.h"
 
@@ -375,6 +377,64 @@ TEST(TextLayoutTest, AFullAtlasGrowsAndTextsLayOutAgain) {
     EXPECT_TRUE(early.HavePropertiesChanged());
     EXPECT_TRUE(early.UpdateIfNeeded());
     EXPECT_FALSE(early.HavePropertiesChanged());
+}
+
+// A line that is its whole paragraph reuses the paragraph's shaping: every character, line and
+// vertex must come out as when each line is shaped on its own.
+TEST(TextLayoutTest, LinesReusingTheParagraphsShapingLayOutAsWhenShapedAgain) {
+    struct Case {
+        const char* text;
+        float width;
+        bool rightToLeft;
+    };
+    const Case cases[] = {
+        {"7.38", 1000, false},
+        {"AVATAR To WAVE 11:47", 1000, false},                     // kerning pairs
+        {"office ffi fl", 1000, false},                             // ligatures
+        {"one two three four five six seven", 120, false},         // wrapped lines
+        {"a\n\nb\n  trailing  ", 1000, false},                      // paragraphs and trailing spaces
+        {"\u05E9\u05DC\u05D5\u05DD 12 abc  ", 1000, false},        // right-to-left first, trailing spaces
+        {"abc \u0645\u0631\u062D\u0628\u0627 def", 1000, false},   // a right-to-left run inside
+        {"left text", 1000, true},                                  // forced right-to-left paragraph
+        {"Egg \u5375 \uD55C \u0E44\u0E02\u0E48", 1000, false},     // fallback faces
+        {"<b>bold</b> and <color=#ff0000>red</color>", 1000, false},
+    };
+    TextLayout plain(FontCatalog::Shared());
+    plain.reuseParagraphShaping = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextBlock block = MakeBlock(c.text, c.width);
+        block.SetRightToLeft(c.rightToLeft);
+        block.ForceMeshUpdate();
+        const TextInfo& fast = block.GetTextInfo();
+        TextInfo exact;
+        plain.Build(RichTextParser::Parse(Utf8::Decode(c.text)), block.Settings(), exact);
+        ASSERT_EQ(fast.characterInfo.size(), exact.characterInfo.size());
+        for (size_t i = 0; i < fast.characterInfo.size(); ++i) {
+            const CharacterInfo& a = fast.characterInfo[i];
+            const CharacterInfo& b = exact.characterInfo[i];
+            EXPECT_EQ(a.glyphIndex, b.glyphIndex) << i;
+            EXPECT_EQ(a.font, b.font) << i;
+            EXPECT_EQ(a.quadCount, b.quadCount) << i;
+            EXPECT_EQ(a.vertexIndex, b.vertexIndex) << i;
+            EXPECT_EQ(a.lineNumber, b.lineNumber) << i;
+            EXPECT_EQ(a.bidiLevel, b.bidiLevel) << i;
+            EXPECT_EQ(a.xAdvance, b.xAdvance) << i;
+            EXPECT_EQ(a.bottomLeft, b.bottomLeft) << i;
+            EXPECT_EQ(a.topRight, b.topRight) << i;
+        }
+        ASSERT_EQ(fast.lineInfo.size(), exact.lineInfo.size());
+        for (size_t l = 0; l < fast.lineInfo.size(); ++l) {
+            EXPECT_EQ(fast.lineInfo[l].width, exact.lineInfo[l].width) << l;
+            EXPECT_EQ(fast.lineInfo[l].lineExtentsMin, exact.lineInfo[l].lineExtentsMin) << l;
+            EXPECT_EQ(fast.lineInfo[l].lineExtentsMax, exact.lineInfo[l].lineExtentsMax) << l;
+        }
+        EXPECT_EQ(fast.meshInfo[0].vertices, exact.meshInfo[0].vertices);
+        EXPECT_EQ(fast.meshInfo[0].uvs, exact.meshInfo[0].uvs);
+        EXPECT_EQ(fast.meshInfo[0].indices, exact.meshInfo[0].indices);
+        EXPECT_EQ(fast.boundsMin, exact.boundsMin);
+        EXPECT_EQ(fast.boundsMax, exact.boundsMax);
+    }
 }
 
 } // namespace
