@@ -13,6 +13,13 @@ TextLayout& SharedLayout() {
     return *layout;
 }
 
+// Mesh versions are unique over all blocks: a drawer's cached version never matches another
+// block's build, even after a block is assigned over.
+uint64_t NextMeshVersion() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 template <typename T>
 void Assign(T& field, const T& value, bool& changed) {
     if (!(field == value)) {
@@ -61,10 +68,12 @@ void TextBlock::Build() {
     builtGeneration = FontCatalog::Shared().Atlas().Generation();
     propertiesChanged = false;
     built = true;
-    ++meshVersion;
+    meshVersion = NextMeshVersion();
 }
 
 void TextBlock::ForceMeshUpdate() { Build(); }
+
+void TextBlock::UpdateVertexData() { meshVersion = NextMeshVersion(); }
 
 bool TextBlock::UpdateIfNeeded() {
     if (!HavePropertiesChanged()) return false;

@@ -68,7 +68,7 @@ public:
     const std::u32string& DisplayedText() const { return displayed; }
 
     // Tells the drawer that the built vertices were edited.
-    void UpdateVertexData() { ++meshVersion; }
+    void UpdateVertexData();
     uint64_t MeshVersion() const { return meshVersion; }
     uint64_t AtlasGeneration() const { return builtGeneration; }
 

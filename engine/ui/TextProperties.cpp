@@ -26,18 +26,31 @@ void TextProperties::AppendGlyphQuads(UiMeshBuilder& mesh) {
 
 void TextProperties::AppendLaidOutGlyphQuads(UiMeshBuilder& mesh) {
     block_.UpdateIfNeeded();
-    for (const MeshInfo& m : block_.GetTextInfo().meshInfo) {
-        for (int v = 0; v + 3 < m.vertexCount; v += 4) {
-            const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-            for (int k = 0; k < 4; ++k) {
-                const glm::vec4& c = m.colors[static_cast<size_t>(v + k)];
-                const glm::vec2& uv = m.uvs[static_cast<size_t>(v + k)];
-                // Atlas rows run top first; the glyph texture's bottom first.
-                mesh.AddVertex(m.vertices[static_cast<size_t>(v + k)], Vector2(uv.x, 1.0f - uv.y), Color(c.r, c.g, c.b, c.a));
+    // Most texts stay as they are for many frames: their quads are converted once per build.
+    if (quadsVersion_ != block_.MeshVersion()) {
+        quads_.Clear();
+        for (const MeshInfo& m : block_.GetTextInfo().meshInfo) {
+            for (int v = 0; v + 3 < m.vertexCount; v += 4) {
+                const auto base = static_cast<std::uint32_t>(quads_.vertices.size());
+                for (int k = 0; k < 4; ++k) {
+                    const glm::vec4& c = m.colors[static_cast<size_t>(v + k)];
+                    const glm::vec2& uv = m.uvs[static_cast<size_t>(v + k)];
+                    // Atlas rows run top first; the glyph texture's bottom first.
+                    quads_.AddVertex(m.vertices[static_cast<size_t>(v + k)], Vector2(uv.x, 1.0f - uv.y),
+                                     Color(c.r, c.g, c.b, c.a));
+                }
+                quads_.AddTriangle(base, base + 1, base + 2);
+                quads_.AddTriangle(base + 2, base + 3, base);
             }
-            mesh.AddTriangle(base, base + 1, base + 2);
-            mesh.AddTriangle(base + 2, base + 3, base);
         }
+        quadsVersion_ = block_.MeshVersion();
+    }
+    const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+    mesh.vertices.insert(mesh.vertices.end(), quads_.vertices.begin(), quads_.vertices.end());
+    if (base == 0) {
+        mesh.indices.insert(mesh.indices.end(), quads_.indices.begin(), quads_.indices.end());
+    } else {
+        for (std::uint32_t i : quads_.indices) mesh.indices.push_back(base + i);
     }
     // Glyphs rasterised by this build reach the texture before it is drawn.
     GlyphTexture::Sync();

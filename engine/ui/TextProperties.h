@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +70,11 @@ protected:
     virtual void SyncBlock() = 0;
 
     TextBlock block_;
+
+private:
+    // The glyph quads in the interface's form, for the build (and vertex edit) of quadsVersion_.
+    UiMeshBuilder quads_;
+    std::uint64_t quadsVersion_ = 0;
 };
 
 } // namespace engine

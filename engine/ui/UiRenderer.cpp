@@ -13,13 +13,11 @@
 namespace engine {
 
 namespace {
-// Whether the run of count vertices is the one of the last fill (compared as floats compare).
+// Whether the run of count vertices is the one of the last fill, byte for byte (the only floats
+// this can tell apart from equal ones are zeros of either sign, which draw alike).
 bool SameVertices(const UiVertex* a, std::size_t count, const std::vector<UiVertex>& b) {
-    if (count != b.size()) return false;
-    for (size_t i = 0; i < count; ++i) {
-        if (a[i].position != b[i].position || a[i].uv != b[i].uv || !(a[i].color == b[i].color)) return false;
-    }
-    return true;
+    static_assert(sizeof(UiVertex) == 9 * sizeof(float), "no padding between the compared fields");
+    return count == b.size() && (count == 0 || std::memcmp(a, b.data(), count * sizeof(UiVertex)) == 0);
 }
 } // namespace
 

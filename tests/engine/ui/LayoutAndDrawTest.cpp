@@ -300,6 +300,43 @@ TEST(DrawListTest, TextsTakeTheirCanvasScaleFromTheWalk) {
     Screen::SetSize(1080, 1920);
 }
 
+TEST(DrawListTest, TextsDrawTheirLatestLayoutAndVertexEdits) {
+    UiTestScene t;
+    RectTransform* rt = t.Element("Label", 540, 960, 800, 200);
+    auto* label = rt->gameObject()->AddComponent<Text>();
+    label->SetText("Yolk");
+    const struct {
+        const char* step;
+        std::function<void()> change;
+    } steps[] = {
+        {"first frame", [] {}},
+        {"an unchanged frame", [] {}},
+        {"new text", [&] { label->SetText("Hatch 42"); }},
+        {"new colour", [&] { label->color = Color(1, 0.5f, 0, 1); }},
+        {"new size", [&] { label->SetFontSize(50); }},
+        {"new rectangle", [&] { rt->SetSizeDelta(Vector2(300, 400)); }},
+        {"vertices edited in place", [&] {
+             label->textInfo().meshInfo[0].vertices[1].x += 7.0f;
+             label->UpdateVertexData();
+         }},
+        {"the same string again", [&] { label->SetText("Yolk"); }},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.change();
+        t.Frame();
+        const UiDrawList& list = t.ui.drawList();
+        const MeshInfo& m = label->block().GetTextInfo().meshInfo[0];
+        const Matrix4& world = rt->transform()->localToWorldMatrix();
+        ASSERT_EQ(list.vertices.size(), static_cast<std::size_t>(m.vertexCount));
+        for (std::size_t i = 0; i < list.vertices.size(); ++i) {
+            EXPECT_EQ(list.vertices[i].position, Vector3(world * Vector4(m.vertices[i], 1.0f))) << i;
+            EXPECT_EQ(list.vertices[i].color, Color(m.colors[i].r, m.colors[i].g, m.colors[i].b, m.colors[i].a)) << i;
+            EXPECT_EQ(list.vertices[i].uv, Vector2(m.uvs[i].x, 1.0f - m.uvs[i].y)) << i;
+        }
+    }
+}
+
 TEST(UiDrawListTest, EveryChangeOfTheTreeReachesTheNextFramesList) {
     UiTestScene t;
     RectTransform* panel = t.Element("Panel", 300, 300, 400, 400);
