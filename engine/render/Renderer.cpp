@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/render/CullCells.h"
 #include "engine/render/SceneRenderer.h"
 
 namespace engine {
@@ -33,6 +34,7 @@ void Renderer::Register() {
 }
 
 void Renderer::Unregister() {
+    CullCells::Shared().Remove(*this);
     if (!registered_) return;
     registered_ = false;
     auto& all = Registry();

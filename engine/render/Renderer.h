@@ -52,6 +52,7 @@ public:
 
 private:
     friend class SceneRenderer;
+    friend class CullCells;
     void Register();
     void Unregister();
     // World bounds of mesh on this transform: recomputed only when the transform's version or the
@@ -85,6 +86,11 @@ private:
     // The view plane that last put the box (or its sweep) out of view: tried first next time.
     std::uint8_t firstOutPlane_ = 0, firstOutPlaneOfSweep_ = 0;
     std::uint64_t seenFrame_ = 0;  // render pass bookkeeping
+    const Mesh* drawnMesh_ = nullptr;  // as of this frame's gathering
+    // Where CullCells filed it, for the bounds of stamp cellStamp_.
+    std::size_t cell_ = ~std::size_t{0};
+    std::size_t cellSlot_ = 0;
+    unsigned cellStamp_ = ~0u;
 };
 
 }  // namespace engine

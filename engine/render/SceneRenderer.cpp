@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CullCells.h"
 #include "engine/render/GLRenderBackend.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
@@ -38,17 +39,27 @@ HookList<SceneRenderer::OverlayDrawHook>& OverlayHooks() {
 // Hook items keep the order they were given in, after the scene's renderers at equal keys.
 constexpr std::uint64_t kGivenOrder = ~std::uint64_t{0};
 
-bool OpaqueOrder(const DrawItem& a, const DrawItem& b) {
+template <class Item>
+bool OpaqueOrder(const Item& a, const Item& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.viewDepth != b.viewDepth) return a.viewDepth < b.viewDepth;  // front to back: hidden fragments fail early
     return a.order < b.order;
 }
 
-bool TransparentOrder(const DrawItem& a, const DrawItem& b) {
+template <class Item>
+bool TransparentOrder(const Item& a, const Item& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.queue < Material::kQueueOverlay && a.viewDepth != b.viewDepth) return a.viewDepth > b.viewDepth;  // back to front
     return a.order < b.order;  // overlay queues: given order
 }
+
+// What the draw order looks at, with the item's place.
+struct SortKey {
+    int queue;
+    float viewDepth;
+    std::uint64_t order;
+    std::uint32_t index;
+};
 
 std::vector<Ref<Renderer>>& DisabledWhileVisible() {
     static std::vector<Ref<Renderer>> list;
@@ -95,6 +106,25 @@ bool SceneRenderer::Frustum::Intersects(const Bounds& box, std::uint8_t& first) 
         return false;
     }
     return true;
+}
+
+bool SceneRenderer::Frustum::SurelyOutside(const Bounds& box, std::uint8_t& first) const {
+    const int tried = first < 6 ? first : 0;
+    for (int n = 0; n < 6; ++n) {
+        const int i = n == 0 ? tried : (n <= tried ? n - 1 : n);
+        const Plane& p = planes_[i];
+        const float r = box.extents.x * p.absNormal.x + box.extents.y * p.absNormal.y + box.extents.z * p.absNormal.z;
+        const float d = p.normal.x * box.center.x + p.normal.y * box.center.y + p.normal.z * box.center.z;
+        const float value = d + p.w + r;
+        if (!(value < 0.0f)) continue;
+        const float size = std::fabs(p.normal.x * box.center.x) + std::fabs(p.normal.y * box.center.y) +
+                           std::fabs(p.normal.z * box.center.z) + std::fabs(p.w) + r;
+        if (value < -1e-4f * size) {
+            first = static_cast<std::uint8_t>(i);
+            return true;
+        }
+    }
+    return false;
 }
 
 ViewSetup SceneRenderer::ViewFor(const Camera& c) {
@@ -162,14 +192,24 @@ Bounds SceneRenderer::ShadowSweep(const Bounds& box, const Vector3& lightDirecti
 }
 
 // Static obstacles keep their sweep from frame to frame, until their bounds or the light change.
-const Bounds& SceneRenderer::SweptBounds(const Candidate& c, const Vector3& toGround) {
-    Renderer& r = *c.renderer;
+const Bounds& SceneRenderer::SweptBounds(Renderer& r, const Vector3& toGround) {
     if (r.sweptStamp_ != r.boundsStamp_ || r.sweptAlong_ != toGround) {
-        r.swept_ = ShadowSweep(c.bounds, toGround);
+        r.swept_ = ShadowSweep(r.worldBounds_, toGround);
         r.sweptStamp_ = r.boundsStamp_;
         r.sweptAlong_ = toGround;
     }
     return r.swept_;
+}
+
+// A cell's members inside its box have their sweeps inside the box's sweep: each reaches down at
+// most as far, along the same light.
+const Bounds& SceneRenderer::SweptBox(CullCells::Cell& cell, const Vector3& toGround) {
+    if (!cell.sweptValid || cell.sweptAlong != toGround) {
+        cell.swept = ShadowSweep(cell.box, toGround);
+        cell.sweptAlong = toGround;
+        cell.sweptValid = true;
+    }
+    return cell.swept;
 }
 
 void SceneRenderer::NoteDisabled(Renderer& renderer) {
@@ -177,15 +217,18 @@ void SceneRenderer::NoteDisabled(Renderer& renderer) {
 }
 
 void SceneRenderer::GatherCandidates() {
-    candidates_.clear();
+    CullCells& cells = CullCells::Shared();
     // Enabled renderers are on active objects: no walk up the hierarchy per renderer.
     for (Renderer* r : Renderer::Enabled()) {
-        if (!r->IsAlive()) continue;
-        const Mesh* mesh = r->DrawnMesh();
-        if (!mesh || mesh->subMeshCount() == 0) continue;
-        const Bounds& bounds = r->WorldBounds(*mesh);
-        candidates_.push_back(Candidate{r, mesh, bounds, r->boundsReach_, 1 << (r->gameObject()->layer() & 31),
-                                        r->shadowCastingMode != ShadowCastingMode::Off});
+        const Mesh* mesh = r->IsAlive() ? r->DrawnMesh() : nullptr;
+        if (!mesh || mesh->subMeshCount() == 0) {
+            r->drawnMesh_ = nullptr;
+            cells.Remove(*r);
+            continue;
+        }
+        r->drawnMesh_ = mesh;
+        r->WorldBounds(*mesh);
+        cells.Place(*r);
     }
 }
 
@@ -206,33 +249,49 @@ void SceneRenderer::Cull(View& v, const LightSetup& light, bool trackVisibility)
     Vector3 toGround(0.0f);
     bool sweep = false;
     // A camera that sees no layer (one that only clears, as the screen's bars) tests nothing.
-    const std::size_t count = camera.cullingMask != 0 ? candidates_.size() : 0;
-    if (shadows && count > 0) {
+    const bool sees = camera.cullingMask != 0;
+    if (shadows && sees) {
         fit = ShadowFit::Compute(view, light.direction, GLRenderBackend::kShadowMapSize);
         // A light that comes down steeply enough: a caster's shadow lies between it and the ground.
         toGround = fit.forward;
         sweep = toGround.y < -0.05f;
     }
 
-    for (std::size_t n = 0; n < count; ++n) {
-        const Candidate& c = candidates_[n];
-        if (!(camera.cullingMask & c.layerBit)) continue;
-        Renderer* r = c.renderer;
-        const bool inView = frustum.Intersects(c.bounds, r->firstOutPlane_);
-        bool casts = shadows && c.castsShadows && fit.MayCast(c.bounds, c.reach);
-        if (casts && !inView && sweep) casts = frustum.Intersects(SweptBounds(c, toGround), r->firstOutPlaneOfSweep_);
-        if (!inView && !casts) continue;
+    passed_.clear();
+    static const std::vector<CullCells::Cell*> none;
+    for (CullCells::Cell* cell : sees ? CullCells::Shared().Active() : none) {
+        // Nothing in the cell is seen, and nothing in it can throw a shadow into the view.
+        if (skipCellsOutOfView && !cell->loose && frustum.SurelyOutside(cell->box, cell->firstOutPlane) &&
+            (!shadows || (sweep && frustum.SurelyOutside(SweptBox(*cell, toGround), cell->firstOutPlaneOfSweep)) ||
+             fit.NoneMayCast(cell->box, cell->reach)))
+            continue;
+        for (Renderer* r : cell->members) {
+            if (!(camera.cullingMask & (1 << (r->gameObject()->layer() & 31)))) continue;
+            const Bounds& bounds = r->worldBounds_;
+            const bool inView = frustum.Intersects(bounds, r->firstOutPlane_);
+            bool casts = shadows && r->shadowCastingMode != ShadowCastingMode::Off && fit.MayCast(bounds, r->boundsReach_);
+            if (casts && !inView && sweep) casts = frustum.Intersects(SweptBounds(*r, toGround), r->firstOutPlaneOfSweep_);
+            if (inView || casts) passed_.push_back(Passed{r, inView, casts});
+        }
+    }
+    // Items in the order of the enabled renderers, as when every one is tested in turn.
+    std::sort(passed_.begin(), passed_.end(),
+              [](const Passed& a, const Passed& b) { return a.renderer->registryIndex_ < b.renderer->registryIndex_; });
+    for (const Passed& p : passed_) {
+        Renderer* r = p.renderer;
+        const bool inView = p.inView, casts = p.casts;
         if (inView && trackVisibility) r->seenFrame_ = frame_;
+        const Mesh* mesh = r->drawnMesh_;
         const Matrix4& model = r->transform()->localToWorldMatrix();
-        const float depth = glm::dot(c.bounds.center - view.position, forward);
+        const float depth = glm::dot(r->worldBounds_.center - view.position, forward);
         const bool drawn = inView && r->shadowCastingMode != ShadowCastingMode::ShadowsOnly;
         const auto& mats = r->sharedMaterials();
         for (std::size_t i = 0; i < mats.size(); ++i) {
             const Material* m = mats[i].get();
             if (!m) continue;
             DrawItem item;
-            item.mesh = c.mesh;
-            item.subMesh = std::min(static_cast<int>(i), c.mesh->subMeshCount() - 1);
+            item.mesh = mesh;
+            item.subMesh = std::min(static_cast<int>(i), mesh->subMeshCount() - 1);
             item.material = m;
             item.model = model;
             item.receiveShadows = r->receiveShadows;
@@ -258,17 +317,35 @@ void SceneRenderer::Cull(View& v, const LightSetup& light, bool trackVisibility)
             (item.queue >= Material::kQueueTransparent - 500 ? v.transparent : v.opaque).push_back(item);
         }
     }
-    std::sort(v.opaque.begin(), v.opaque.end(), OpaqueOrder);
-    std::stable_sort(v.transparent.begin(), v.transparent.end(), TransparentOrder);
+    SortItems(v.opaque, false);
+    SortItems(v.transparent, true);
+}
+
+// Through small keys instead of moving the items themselves: the sort sees the same answers in
+// the same sequence, so it makes the same permutation, ties included.
+void SceneRenderer::SortItems(std::vector<DrawItem>& items, bool transparent) {
+    static std::vector<SortKey> keys;
+    static std::vector<DrawItem> scratch;
+    keys.clear();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        keys.push_back(SortKey{items[i].queue, items[i].viewDepth, items[i].order, static_cast<std::uint32_t>(i)});
+    if (transparent)
+        std::stable_sort(keys.begin(), keys.end(), TransparentOrder<SortKey>);
+    else
+        std::sort(keys.begin(), keys.end(), OpaqueOrder<SortKey>);
+    scratch.clear();
+    for (const SortKey& k : keys) scratch.push_back(items[k.index]);
+    items.swap(scratch);
 }
 
 void SceneRenderer::MarkSeen(const Camera& camera) {
     const ViewSetup view = ViewFor(camera);
     if (view.viewport.width <= 0 || view.viewport.height <= 0) return;
     const Frustum frustum(view.projection * view.view);
-    for (const Candidate& c : candidates_)
-        if ((camera.cullingMask & c.layerBit) && frustum.Intersects(c.bounds, c.renderer->firstOutPlane_))
-            c.renderer->seenFrame_ = frame_;
+    for (Renderer* r : Renderer::Enabled())
+        if (r->drawnMesh_ && (camera.cullingMask & (1 << (r->gameObject()->layer() & 31))) &&
+            frustum.Intersects(r->worldBounds_, r->firstOutPlane_))
+            r->seenFrame_ = frame_;
 }
 
 void SceneRenderer::NoteSampled(const std::vector<DrawItem>& items, std::vector<const Texture*>& sampled) {

@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Bounds.h"
+#include "engine/render/CullCells.h"
 #include "engine/render/RenderFrameData.h"
 
 namespace engine {
@@ -55,6 +56,9 @@ public:
         // The same, trying plane `first` first and leaving there the plane that rejected the box:
         // a box that stays out of view is then rejected by the first plane tried.
         bool Intersects(const Bounds& box, std::uint8_t& first) const;
+        // Whether Intersects is false for every box inside `box`: it lies behind a plane by a
+        // margin far above the rounding of the plane sums.
+        bool SurelyOutside(const Bounds& box, std::uint8_t& first) const;
 
     private:
         struct Plane {
@@ -76,15 +80,20 @@ public:
     // A renderer just disabled while it was visible: the next frame tells it it no longer is.
     static void NoteDisabled(Renderer& renderer);
 
+    // Cells of renderers wholly out of a view are passed over without testing their members.
+    // Off only to compare against testing every renderer.
+    static inline bool skipCellsOutOfView = true;
+
+    // Into drawing order: by queue, then opaque items front to back and transparent ones back to
+    // front (overlay queues as given), then by their order.
+    static void SortItems(std::vector<DrawItem>& items, bool transparent);
+
 private:
-    // What the frame needs of a renderer, read once and shared by every camera.
-    struct Candidate {
+    // A renderer that passed a view's tests.
+    struct Passed {
         Renderer* renderer;
-        const Mesh* mesh;
-        Bounds bounds;
-        float reach;  // length of the bounds' extents
-        int layerBit;
-        bool castsShadows;
+        bool inView;
+        bool casts;
     };
     struct View {
         Camera* camera = nullptr;
@@ -96,14 +105,15 @@ private:
     void GatherCandidates();
     void Cull(View& v, const LightSetup& light, bool trackVisibility);
     void MarkSeen(const Camera& camera);
-    static const Bounds& SweptBounds(const Candidate& c, const Vector3& toGround);
+    static const Bounds& SweptBounds(Renderer& r, const Vector3& toGround);
+    static const Bounds& SweptBox(CullCells::Cell& cell, const Vector3& toGround);
     bool ClearedAgain(std::size_t index) const;
     static void NoteSampled(const std::vector<DrawItem>& items, std::vector<const Texture*>& sampled);
     void RaiseVisibilityChanges();
 
     std::uint64_t frame_ = 0;
     std::vector<Camera*> cameras_;
-    std::vector<Candidate> candidates_;
+    std::vector<Passed> passed_;
     std::vector<View> views_;
     std::vector<DrawItem> extra_, overlay_;
     std::vector<const Texture*> sampled_;

@@ -7,6 +7,23 @@
 
 namespace engine {
 
+bool ShadowFit::NoneMayCast(const Bounds& b, float reach) const {
+    // Along each axis of the light, a box inside b has its centre within b's half-width there.
+    // Each axis's test clears a margin far above the rounding of its sums.
+    const Vector3& e = b.extents;
+    const float hz = e.x * std::fabs(forward.x) + e.y * std::fabs(forward.y) + e.z * std::fabs(forward.z);
+    const float z = glm::dot(b.center, forward);
+    const float mz = 1e-4f * (std::fabs(z) + hz + std::fabs(zMin) + std::fabs(zMax) + reach);
+    if (z + hz < zMin - reach - mz || z - hz > zMax + reach + mz) return true;
+    const float hx = e.x * std::fabs(right.x) + e.y * std::fabs(right.y) + e.z * std::fabs(right.z);
+    const float x = glm::dot(b.center, right);
+    if (std::fabs(x - centerX) - hx > radius + reach + 1e-4f * (std::fabs(x) + std::fabs(centerX) + hx + radius + reach))
+        return true;
+    const float hy = e.x * std::fabs(up.x) + e.y * std::fabs(up.y) + e.z * std::fabs(up.z);
+    const float y = glm::dot(b.center, up);
+    return std::fabs(y - centerY) - hy > radius + reach + 1e-4f * (std::fabs(y) + std::fabs(centerY) + hy + radius + reach);
+}
+
 ShadowFit ShadowFit::Compute(const ViewSetup& view, const Vector3& lightDirection, int mapSize) {
     ShadowFit s;
     const float len = glm::length(lightDirection);

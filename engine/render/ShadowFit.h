@@ -27,6 +27,9 @@ struct ShadowFit {
         const float z = glm::dot(b.center, forward);
         return std::fabs(x) <= radius + reach && std::fabs(y) <= radius + reach && z >= zMin - reach && z <= zMax + reach;
     }
+    // Whether MayCast is false for every box inside `box` whose extents are no longer than
+    // `reach`: each test is passed by a margin far above the rounding of the sums.
+    bool NoneMayCast(const Bounds& box, float reach) const;
 };
 
 }  // namespace engine

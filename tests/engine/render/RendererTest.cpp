@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/math/Quat.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CullCells.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/Screen.h"
 
 using namespace engine;
@@ -23,6 +26,7 @@ public:
     struct View {
         std::vector<const Material*> opaque, transparent, casters;
         std::vector<float> transparentDepth;
+        std::vector<std::uint64_t> opaqueOrder, transparentOrder, casterOrder;  // renderer and slot
         bool toTexture = false;
     };
     void BeginFrame(int w, int h) override {
@@ -33,12 +37,19 @@ public:
         NullRenderBackend::DrawView(view, light, items);
         View v;
         v.toTexture = view.target != nullptr;
-        for (const auto& i : items.opaque) v.opaque.push_back(i.material);
+        for (const auto& i : items.opaque) {
+            v.opaque.push_back(i.material);
+            v.opaqueOrder.push_back(i.order);
+        }
         for (const auto& i : items.transparent) {
             v.transparent.push_back(i.material);
             v.transparentDepth.push_back(i.viewDepth);
+            v.transparentOrder.push_back(i.order);
         }
-        for (const auto& i : items.shadowCasters) v.casters.push_back(i.material);
+        for (const auto& i : items.shadowCasters) {
+            v.casters.push_back(i.material);
+            v.casterOrder.push_back(i.order);
+        }
         views.push_back(v);
     }
     std::vector<View> views;
@@ -378,6 +389,101 @@ TEST_F(RenderSceneTest, AKeptShadowSweepFollowsAMovedCaster) {
     pole->transform()->SetPosition({-12, 5, 0});
     engine.Step(1.0 / 60);
     EXPECT_EQ(backend->views[0].casters.size(), 1u);
+}
+
+// Passing over whole cells of renderers must leave every view with the very items, in the very
+// order, and the same renderers visible, as testing each renderer: a field of boxes and a camera
+// that roam at random, boxes moving a little or far, going and coming, changing layer or mesh.
+TEST_F(RenderSceneTest, PassingOverCellsOutOfViewDrawsWhatTestingEveryRendererDraws) {
+    std::mt19937 random(17);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    Camera* camera = MakeCamera({0, 14, 0}, {42, 0, 0});
+    camera->cullingMask = ~(1 << 5);
+    GameObject* sun = engine.scene().CreateGameObject("Sun");
+    sun->transform()->SetRotation(Quat::Euler(50, -30, 0));
+    sun->AddComponent<Light>()->shadows = LightShadows::Hard;
+    auto lit = std::make_shared<Material>(Shader::Lit());
+    auto glass = std::make_shared<Material>(Shader::Lit());
+    glass->SetRenderQueue(Material::kQueueTransparent);
+    std::vector<MeshRenderer*> boxes;
+    for (int i = 0; i < 400; ++i) {
+        MeshRenderer* r = MakeBox({uniform(-120, 120), uniform(-2, 12), uniform(-60, 260)}, i % 7 == 0 ? glass : lit);
+        r->transform()->SetLocalScale({uniform(0.2f, 6), uniform(0.2f, 12), uniform(0.2f, 6)});
+        if (i % 53 == 0) r->transform()->SetLocalScale({80, 1, 80});  // wider than a cell
+        if (i % 11 == 0) r->shadowCastingMode = ShadowCastingMode::Off;
+        if (i % 13 == 0) r->shadowCastingMode = ShadowCastingMode::ShadowsOnly;
+        if (i % 17 == 0) r->gameObject()->SetLayer(5);
+        boxes.push_back(r);
+    }
+    auto pick = [&] { return boxes[std::uniform_int_distribution<std::size_t>(0, boxes.size() - 1)(random)]; };
+    auto drawn = [&](bool skip) {
+        SceneRenderer::skipCellsOutOfView = skip;
+        engine.Step(1.0 / 60);
+        SceneRenderer::skipCellsOutOfView = true;
+        std::vector<bool> visible;
+        for (MeshRenderer* r : boxes) visible.push_back(r->isVisible());
+        return std::pair{backend->views.at(0), visible};
+    };
+    for (int frame = 0; frame < 120; ++frame) {
+        SCOPED_TRACE(frame);
+        camera->transform()->SetPosition({uniform(-60, 60), uniform(2, 30), uniform(-40, 220)});
+        camera->transform()->SetRotation(Quat::Euler(uniform(-10, 90), uniform(-180, 180), 0));
+        if (frame % 10 == 0) sun->transform()->SetRotation(Quat::Euler(uniform(20, 90), uniform(-180, 180), 0));
+        for (int k = 0; k < 8; ++k) {
+            Transform* t = pick()->transform();
+            t->SetPosition(t->position() + Vector3(uniform(-1, 1), 0, uniform(-1, 1)));  // within its cell, mostly
+        }
+        pick()->transform()->SetPosition({uniform(-120, 120), uniform(-2, 12), uniform(-60, 260)});
+        MeshRenderer* toggled = pick();
+        toggled->SetEnabled(!toggled->enabled());
+        if (frame % 5 == 0) pick()->gameObject()->SetLayer(frame % 10 == 0 ? 5 : 0);
+        if (frame % 7 == 0) pick()->GetComponent<MeshFilter>()->SetSharedMesh(Primitives::Box({uniform(1, 40), 1, 1}));
+        const auto [fast, fastVisible] = drawn(true);
+        const auto [every, everyVisible] = drawn(false);
+        EXPECT_EQ(fast.opaqueOrder, every.opaqueOrder);
+        EXPECT_EQ(fast.transparentOrder, every.transparentOrder);
+        EXPECT_EQ(fast.casterOrder, every.casterOrder);
+        EXPECT_EQ(fastVisible, everyVisible);
+    }
+    EXPECT_GT(CullCells::Shared().cellCount(), 50u);
+}
+
+// Sorting through keys must give the permutation that sorting the items themselves gives, ties
+// (hook items at one depth share one order) included.
+TEST(DrawOrderTest, SortingThroughKeysMakesTheSamePermutationAsSortingTheItems) {
+    std::mt19937 random(5);
+    auto opaqueOrder = [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.viewDepth != b.viewDepth) return a.viewDepth < b.viewDepth;
+        return a.order < b.order;
+    };
+    auto transparentOrder = [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.queue < Material::kQueueOverlay && a.viewDepth != b.viewDepth) return a.viewDepth > b.viewDepth;
+        return a.order < b.order;
+    };
+    for (int round = 0; round < 200; ++round) {
+        std::vector<DrawItem> items(std::uniform_int_distribution<int>(0, 120)(random));
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            DrawItem& item = items[i];
+            item.subMesh = static_cast<int>(i);  // tells the items apart
+            const int queues[] = {2000, 2450, 3000, Material::kQueueOverlay, Material::kQueueOverlay + 10};
+            item.queue = queues[random() % 5];
+            item.viewDepth = static_cast<float>(random() % 6);
+            item.order = random() % 3 == 0 ? ~std::uint64_t{0} : random() % 40;
+        }
+        for (bool transparent : {false, true}) {
+            std::vector<DrawItem> expected = items, sorted = items;
+            if (transparent)
+                std::stable_sort(expected.begin(), expected.end(), transparentOrder);
+            else
+                std::sort(expected.begin(), expected.end(), opaqueOrder);
+            SceneRenderer::SortItems(sorted, transparent);
+            ASSERT_EQ(sorted.size(), expected.size());
+            for (std::size_t i = 0; i < sorted.size(); ++i)
+                ASSERT_EQ(sorted[i].subMesh, expected[i].subMesh) << "round " << round << ", place " << i;
+        }
+    }
 }
 
 }  // namespace
