@@ -13,6 +13,34 @@ std::shared_ptr<Texture> Image::mainTexture() const { return sprite ? sprite->te
 void Image::PopulateMesh(UiMeshBuilder& mesh) {
     const RectTransform* rt = rectTransform();
     if (!rt) return;
+    // Most images look the same for many frames: their quads are made again only when an input
+    // changed.
+    MeshInputs now;
+    now.rect = rt->rect();
+    now.pivot = rt->pivot();
+    if (sprite && sprite->texture()) {
+        now.textureWidth = sprite->texture()->width();
+        now.textureHeight = sprite->texture()->height();
+    }
+    now.type = type;
+    now.preserveAspect = preserveAspect;
+    now.pixelsPerUnitMultiplier = pixelsPerUnitMultiplier;
+    now.color = color;
+    const bool sameSprite = !builtSprite_.owner_before(sprite) && !sprite.owner_before(builtSprite_);
+    if (!hasQuads_ || !sameSprite || !(now == built_)) {
+        quads_.Clear();
+        BuildQuads(quads_);
+        built_ = now;
+        builtSprite_ = sprite;
+        hasQuads_ = true;
+    }
+    const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+    mesh.vertices.insert(mesh.vertices.end(), quads_.vertices.begin(), quads_.vertices.end());
+    for (std::uint32_t i : quads_.indices) mesh.indices.push_back(base + i);
+}
+
+void Image::BuildQuads(UiMeshBuilder& mesh) const {
+    const RectTransform* rt = rectTransform();
     Rect r = rt->rect();
     if (!sprite) {
         mesh.AddQuad(r.position(), r.position() + r.size(), Vector2(0.0f), Vector2(1.0f), color);

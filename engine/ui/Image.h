@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/math/Rect.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -22,6 +23,28 @@ public:
 
     std::shared_ptr<Texture> mainTexture() const override;
     void PopulateMesh(UiMeshBuilder& mesh) override;
+
+private:
+    // Everything the quads are made from besides the sprite itself (whose rectangle and borders
+    // never change): the same inputs make the same quads.
+    struct MeshInputs {
+        Rect rect;
+        Vector2 pivot{0.0f};
+        int textureWidth = 0, textureHeight = 0;
+        Type type = Type::Simple;
+        bool preserveAspect = false;
+        float pixelsPerUnitMultiplier = 1.0f;
+        Color color;
+        bool operator==(const MeshInputs&) const = default;
+    };
+    void BuildQuads(UiMeshBuilder& mesh) const;
+
+    // The quads of the last build and what they were built from; the sprite is held weakly and
+    // compared by owner, so that another sprite made where a freed one was is not taken for it.
+    UiMeshBuilder quads_;
+    MeshInputs built_;
+    std::weak_ptr<Sprite> builtSprite_;
+    bool hasQuads_ = false;
 };
 
 } // namespace engine

@@ -337,6 +337,61 @@ TEST(DrawListTest, TextsDrawTheirLatestLayoutAndVertexEdits) {
     }
 }
 
+// An image keeps its quads between frames: every input of them must make them again, as a fresh
+// image with the same settings makes them.
+TEST(DrawListTest, ImagesRemakeTheirQuadsWhenAnInputChanges) {
+    UiTestScene t;
+    RectTransform* rt = t.Element("Panel", 540, 960, 300, 200);
+    auto* image = rt->gameObject()->AddComponent<Image>();
+    auto texture = std::make_shared<Texture2D>(64, 32);
+    auto framed = Sprite::Create(texture, Vector4(8, 4, 8, 4));
+    auto other = std::make_shared<Sprite>(std::make_shared<Texture2D>(64, 32), Rect(4, 4, 20, 24), Vector4(2, 2, 2, 2));  // a texture of the same size
+    image->sprite = framed;
+    image->type = Image::Type::Sliced;
+    const struct {
+        const char* step;
+        std::function<void()> change;
+    } steps[] = {
+        {"first frame", [] {}},
+        {"an unchanged frame", [] {}},
+        {"new colour", [&] { image->color = Color(0.2f, 0.4f, 0.6f, 0.8f); }},
+        {"new size", [&] { rt->SetSizeDelta(Vector2(12, 500)); }},
+        {"border scale", [&] { image->pixelsPerUnitMultiplier = 3.0f; }},
+        {"another sprite", [&] { image->sprite = other; }},
+        {"the sprite's texture resized", [&] { other->texture()->Resize(80, 20); }},
+        {"simple", [&] { image->type = Image::Type::Simple; }},
+        {"aspect kept", [&] { image->preserveAspect = true; }},
+        {"another pivot", [&] { rt->SetPivot(Vector2(0.0f, 1.0f)); }},
+        {"no sprite", [&] { image->sprite = nullptr; }},
+        {"the first sprite again", [&] { image->sprite = framed; image->type = Image::Type::Sliced; }},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.change();
+        t.Frame();
+        UiMeshBuilder kept, fresh;
+        image->PopulateMesh(kept);
+        RectTransform* twinRt = t.Element("Twin", 540, 960, 10, 10);
+        twinRt->SetPivot(rt->pivot());
+        twinRt->SetSizeDelta(rt->sizeDelta());
+        auto* twin = twinRt->gameObject()->AddComponent<Image>();
+        twin->sprite = image->sprite;
+        twin->type = image->type;
+        twin->preserveAspect = image->preserveAspect;
+        twin->pixelsPerUnitMultiplier = image->pixelsPerUnitMultiplier;
+        twin->color = image->color;
+        twin->PopulateMesh(fresh);
+        Destroy(twinRt->gameObject());
+        ASSERT_EQ(kept.vertices.size(), fresh.vertices.size());
+        for (std::size_t i = 0; i < kept.vertices.size(); ++i) {
+            EXPECT_EQ(kept.vertices[i].position, fresh.vertices[i].position) << i;
+            EXPECT_EQ(kept.vertices[i].uv, fresh.vertices[i].uv) << i;
+            EXPECT_EQ(kept.vertices[i].color, fresh.vertices[i].color) << i;
+        }
+        EXPECT_EQ(kept.indices, fresh.indices);
+    }
+}
+
 TEST(UiDrawListTest, EveryChangeOfTheTreeReachesTheNextFramesList) {
     UiTestScene t;
     RectTransform* panel = t.Element("Panel", 300, 300, 400, 400);
