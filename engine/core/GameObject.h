@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,10 @@ public:
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // How many times one of its components was enabled. Only an enable can add a component that
+    // receives callbacks, so what a system found about the enabled ones (physics: that none has a
+    // stay callback) holds while this count is unchanged.
+    std::uint32_t componentEnables() const { return componentEnables_; }
 
     // Called by the scene when the layer changes, so systems can refilter (physics).
     static void (*onLayerChanged)(GameObject&);
@@ -68,6 +73,7 @@ private:
     bool dontDestroyOnLoad_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint32_t componentEnables_ = 0;
 };
 
 template <class T, class... Args>

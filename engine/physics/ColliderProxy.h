@@ -9,6 +9,8 @@
 #include "engine/math/Types.h"
 #include "engine/physics/BulletTypes.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/StayQuiet.h"
+#include "engine/physics/TouchMemo.h"
 
 namespace engine {
 
@@ -64,6 +66,10 @@ struct ColliderProxy final : TransformObserver {
     std::int64_t testedStep = -1;
     std::size_t ownIndex = SIZE_MAX;  // index in the world's list of own objects
     btTransform localToBody = btTransform::getIdentity();  // Solid: pose relative to the body's transform
+    TouchMemo touchMemo;  // proofs of the trigger answers of the colliders that tested this one
+    // Stay callbacks, [0] of triggers and [1] of collisions: the collider's object, and its body's
+    // object, last found with no component that has one.
+    StayQuiet quietSelf[2], quietBody[2];
 };
 
 }  // namespace engine

@@ -80,7 +80,7 @@ void PhysicsWorld::Impl::Narrow(btCollisionObject* obj, btBroadphaseProxy* proxy
     // Triggers and overlap queries only ask whether two shapes touch: GJK answers that without
     // the penetration depth and contact points that the full algorithm works out.
     if (mode == QueryMode::Overlap || !obj->hasContactResponse() || !other->hasContactResponse()) {
-        const int touching = ConvexTouching(obj, other);
+        const int touching = ConvexTouching(obj, other, mode == QueryMode::Contacts ? ProofFor(obj, other) : nullptr);
         if (touching >= 0) {
             if (touching) AddContact(ColliderOfShape(obj->getCollisionShape()), ColliderOfShape(other->getCollisionShape()),
                                      Vector3(0.0f), Vector3(0.0f), 0.0f, false);
@@ -98,9 +98,14 @@ void PhysicsWorld::Impl::Narrow(btCollisionObject* obj, btBroadphaseProxy* proxy
 }
 
 
+TouchProof* PhysicsWorld::Impl::ProofFor(const btCollisionObject* a, const btCollisionObject* b) {
+    if (a->getUserIndex() != kColliderObjectTag || b->getUserIndex() != kColliderObjectTag) return nullptr;
+    return &static_cast<ColliderProxy*>(b->getUserPointer())->touchMemo.For(a->getUserPointer());
+}
+
 // 1 when two convex objects touch, 0 when they are apart, -1 when this test cannot tell (a
 // compound shape, or GJK failed) and the full algorithm must decide.
-int PhysicsWorld::Impl::ConvexTouching(const btCollisionObject* a, const btCollisionObject* b) {
+int PhysicsWorld::Impl::ConvexTouching(const btCollisionObject* a, const btCollisionObject* b, TouchProof* proof) {
     const btCollisionShape* sa = a->getCollisionShape();
     const btCollisionShape* sb = b->getCollisionShape();
     if (!sa->isConvex() || !sb->isConvex()) return -1;
@@ -108,11 +113,19 @@ int PhysicsWorld::Impl::ConvexTouching(const btCollisionObject* a, const btColli
     const auto* cb = static_cast<const btConvexShape*>(sb);
     const btTransform& ta = a->getWorldTransform();
     const btTransform& tb = b->getWorldTransform();
-    switch (QuickTouch(ca, ta, cb, tb, kContactOffset)) {
+    if (proof) {
+        switch (QuickTouchAgain(ca, ta, cb, tb, kContactOffset, *proof)) {
+        case QuickTouchResult::Apart: return 0;
+        case QuickTouchResult::Touching: return 1;
+        case QuickTouchResult::Unknown: break;
+        }
+    }
+    switch (QuickTouch(ca, ta, cb, tb, kContactOffset, proof)) {
     case QuickTouchResult::Apart: return 0;
     case QuickTouchResult::Touching: return 1;
     case QuickTouchResult::Unknown: break;
     }
+    if (proof) proof->kind = TouchProof::Kind::None;
     btGjkEpaSolver2::sResults res;
     if (btGjkEpaSolver2::Distance(ca, ta, cb, tb, tb.getOrigin() - ta.getOrigin(), res))
         return res.distance - (ca->getMargin() + cb->getMargin()) <= kContactOffset ? 1 : 0;

@@ -22,6 +22,23 @@ void PhysicsWorld::Impl::Deliver(Component* comp, const Event& e, Collider& othe
     }
 }
 
+bool PhysicsWorld::Impl::NoStayCallback(const GameObject* go, bool trigger, StayQuiet& mark) {
+    if (mark.Holds(go)) return true;
+    for (const auto& comp : go->components())
+        if (comp->IsAlive() && comp->isActiveAndEnabled() && !comp->IgnoresStay(trigger)) return false;
+    mark.Note(go);
+    return true;
+}
+
+bool PhysicsWorld::Impl::NoStayCallbackOnSide(Collider* self, bool trigger) {
+    ColliderProxy& proxy = *self->proxy_;
+    const int kind = trigger ? 0 : 1;
+    const GameObject* go = self->gameObject();
+    if (!NoStayCallback(go, trigger, proxy.quietSelf[kind])) return false;
+    const Rigidbody* body = proxy.attached;
+    return !body || body->gameObject() == go || NoStayCallback(body->gameObject(), trigger, proxy.quietBody[kind]);
+}
+
 void PhysicsWorld::Impl::DeliverTo(GameObject* go, const Event& e, Collider& other, const Collision& collision) {
     const auto& comps = go->components();
     for (std::size_t k = 0; k < comps.size(); ++k) {
@@ -35,8 +52,16 @@ void PhysicsWorld::Impl::DeliverTo(GameObject* go, const Event& e, Collider& oth
 
 void PhysicsWorld::Impl::DispatchSide(std::size_t index, Collider* self, Collider* other, bool flip) {
     const Event& e = events[index];
-    Rigidbody* selfBody = self->proxy_->attached;
+    ColliderProxy& proxy = *self->proxy_;
+    Rigidbody* selfBody = proxy.attached;
     Rigidbody* otherBody = other->proxy_->attached;
+    GameObject* go = self->gameObject();
+    GameObject* bodyObject = selfBody && selfBody->gameObject() != go ? selfBody->gameObject() : nullptr;
+    // Most touching pairs only stay, and most objects have no stay callback: skip their walks.
+    // Each object is asked just before its walk would begin, as a callback before may enable one.
+    const bool stay = e.kind == EventKind::Stay, trigger = e.trigger;
+    const int kind = trigger ? 0 : 1;
+    if (stay && NoStayCallbackOnSide(self, trigger)) return;
     Collision collision;
     if (!e.trigger) {
         collision.collider = other;
@@ -53,15 +78,20 @@ void PhysicsWorld::Impl::DispatchSide(std::size_t index, Collider* self, Collide
             collision.contacts = std::span<const ContactPoint>(flipped.data(), flipped.size());
         }
     }
-    GameObject* go = self->gameObject();
-    DeliverTo(go, events[index], *other, collision);
-    if (selfBody && selfBody->gameObject() != go && !events[index].cancelled)
-        DeliverTo(selfBody->gameObject(), events[index], *other, collision);
+    if (!stay || !NoStayCallback(go, trigger, proxy.quietSelf[kind])) DeliverTo(go, events[index], *other, collision);
+    // The collider may have left the world in that walk (its proxy with it): then it is cancelled.
+    if (bodyObject && !events[index].cancelled &&
+        (!stay || !NoStayCallback(bodyObject, trigger, proxy.quietBody[kind])))
+        DeliverTo(bodyObject, events[index], *other, collision);
 }
 
 void PhysicsWorld::Impl::Dispatch() {
     for (std::size_t i = 0; i < events.size(); ++i) {
         if (events[i].cancelled) continue;
+        // Neither side would be called: nothing happens in between, so both are asked at once.
+        if (events[i].kind == EventKind::Stay && NoStayCallbackOnSide(events[i].a, events[i].trigger) &&
+            NoStayCallbackOnSide(events[i].b, events[i].trigger))
+            continue;
         DispatchSide(i, events[i].a, events[i].b, false);
         if (events[i].cancelled) continue;
         DispatchSide(i, events[i].b, events[i].a, true);

@@ -157,8 +157,11 @@ struct PhysicsWorld::Impl {
     // Every object whose bounds meet obj's goes through Narrow.
     void Query(btCollisionObject* obj);
     void Narrow(btCollisionObject* obj, btBroadphaseProxy* proxy);
-    // 1 when two convex objects touch, 0 when they are apart, -1 when this test cannot tell.
-    static int ConvexTouching(const btCollisionObject* a, const btCollisionObject* b);
+    // 1 when two convex objects touch, 0 when they are apart, -1 when this test cannot tell. With
+    // `proof`, the proof of the last answer for the pair is tried first and the new one kept there.
+    static int ConvexTouching(const btCollisionObject* a, const btCollisionObject* b, TouchProof* proof = nullptr);
+    // Where the proofs of a's answers about b are kept: with b, when both are colliders' own objects.
+    static TouchProof* ProofFor(const btCollisionObject* a, const btCollisionObject* b);
     void AddContact(Collider* me, Collider* other, const Vector3& point, const Vector3& normal, float depth,
                     bool withPoint = true);
     static bool KeyLess(std::uint64_t a0, std::uint64_t b0, std::uint64_t a1, std::uint64_t b1) {
@@ -179,6 +182,10 @@ struct PhysicsWorld::Impl {
     // --- callbacks (PhysicsWorldDispatch.cpp) --------------------------------------------------
 
     static void Deliver(Component* comp, const Event& e, Collider& other, const Collision& collision);
+    // Whether no enabled component of go has the stay callback of this kind (mark keeps the answer).
+    static bool NoStayCallback(const GameObject* go, bool trigger, StayQuiet& mark);
+    // The same for a collider's object and its body's object: the two that a side's callbacks reach.
+    static bool NoStayCallbackOnSide(Collider* self, bool trigger);
     void DeliverTo(GameObject* go, const Event& e, Collider& other, const Collision& collision);
     void DispatchSide(std::size_t index, Collider* self, Collider* other, bool flip);
     void Dispatch();

@@ -12,6 +12,8 @@ constexpr btScalar kRoom = 1e-3f;
 // Cross axes of nearly parallel edges are skipped: their direction is too unsure to measure along.
 constexpr btScalar kMinAxisLength = 1e-3f;
 
+using Kind = TouchProof::Kind;
+
 // A box without its margin, in world space.
 struct Box {
     btVector3 centre;
@@ -29,6 +31,19 @@ btVector3 ToLocal(const Box& box, const btVector3& p) {
     return {d.dot(box.axis[0]), d.dot(box.axis[1]), d.dot(box.axis[2])};
 }
 
+btVector3 ToWorld(const Box& box, const btVector3& local) {
+    btVector3 p = box.centre;
+    for (int i = 0; i < 3; ++i) p += box.axis[i] * local[i];
+    return p;
+}
+
+// The point of a box nearest to a local point.
+btVector3 ClampToBox(const btVector3& half, const btVector3& local) {
+    btVector3 c(0, 0, 0);
+    for (int i = 0; i < 3; ++i) c[i] = std::clamp(local[i], -half[i], half[i]);
+    return c;
+}
+
 // Distance from a point in a box's frame to the box.
 btScalar DistanceToLocalBox(const btVector3& half, const btVector3& p) {
     btVector3 outside(0, 0, 0);
@@ -36,103 +51,238 @@ btScalar DistanceToLocalBox(const btVector3& half, const btVector3& p) {
     return outside.length();
 }
 
-// The point of a box nearest to a world point.
-btVector3 NearestInBox(const Box& box, const btVector3& p) {
-    const btVector3 local = ToLocal(box, p);
-    btVector3 nearest = box.centre;
-    for (int i = 0; i < 3; ++i) nearest += box.axis[i] * std::clamp(local[i], -box.half[i], box.half[i]);
-    return nearest;
+// b's axes and the centres' offset in a's frame: r[i][j] = a_i . b_j, t = a's view of b's centre.
+struct Frames {
+    btScalar r[3][3], ar[3][3], t[3];
+    Frames(const Box& a, const Box& b) {
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                r[i][j] = a.axis[i].dot(b.axis[j]);
+                ar[i][j] = std::abs(r[i][j]);
+            }
+        const btVector3 d = b.centre - a.centre;
+        for (int i = 0; i < 3; ++i) t[i] = d.dot(a.axis[i]);
+    }
+    btScalar FaceGapA(const Box& a, const Box& b, int i) const {
+        const btScalar rb = b.half[0] * ar[i][0] + b.half[1] * ar[i][1] + b.half[2] * ar[i][2];
+        return std::abs(t[i]) - a.half[i] - rb;
+    }
+    btScalar FaceGapB(const Box& a, const Box& b, int j) const {
+        const btScalar ra = a.half[0] * ar[0][j] + a.half[1] * ar[1][j] + a.half[2] * ar[2][j];
+        const btScalar tj = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+        return std::abs(tj) - ra - b.half[j];
+    }
+    // a_i x b_j, unnormalised: its length is sqrt(1 - r[i][j]^2), so the gap is compared with the
+    // threshold times that length.
+    bool CrossApart(const Box& a, const Box& b, int i, int j, btScalar apart) const {
+        const btScalar lengthSq = 1 - r[i][j] * r[i][j];
+        if (lengthSq < kMinAxisLength * kMinAxisLength) return false;
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+        const btScalar ra = a.half[i1] * ar[i2][j] + a.half[i2] * ar[i1][j];
+        const btScalar rb = b.half[j1] * ar[i][j2] + b.half[j2] * ar[i][j1];
+        const btScalar gap = std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) - ra - rb;
+        return gap > 0 && gap * gap > apart * apart * lengthSq;
+    }
+};
+
+// Whether the point of `from` at `local` (its frame) is within `reach` of box `to`.
+bool PointReaches(const Box& from, const btVector3& local, const Box& to, btScalar reach) {
+    return DistanceToLocalBox(to.half, ToLocal(to, ToWorld(from, local))) <= reach;
+}
+
+QuickTouchResult Proved(TouchProof* proof, QuickTouchResult result, Kind kind, int i = 0, int j = 0,
+                        const btVector3& point = btVector3(0, 0, 0)) {
+    if (proof) {
+        proof->kind = kind;
+        proof->i = static_cast<std::uint8_t>(i);
+        proof->j = static_cast<std::uint8_t>(j);
+        proof->point = point;
+    }
+    return result;
 }
 
 // The gap between two shadows on a unit axis is a lower bound of the distance, so a gap wider
 // than the threshold proves the shapes apart; a point of one shape near enough to the other
 // proves that they touch. Both proofs are sound, so their order only decides how soon one is met:
 // the face axes first, then the points, then the cross axes.
-QuickTouchResult BoxBox(const Box& a, const Box& b, btScalar threshold) {
+QuickTouchResult BoxBox(const Box& a, const Box& b, btScalar threshold, TouchProof* proof) {
     const btScalar apart = threshold + kRoom;
-    // b's axes and the centres' offset in a's frame: r[i][j] = a_i . b_j
-    btScalar r[3][3], ar[3][3];
+    const Frames f(a, b);
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            r[i][j] = a.axis[i].dot(b.axis[j]);
-            ar[i][j] = std::abs(r[i][j]);
-        }
-    const btVector3 d = b.centre - a.centre;
-    const btScalar t[3] = {d.dot(a.axis[0]), d.dot(a.axis[1]), d.dot(a.axis[2])};
-    for (int i = 0; i < 3; ++i) {
-        const btScalar rb = b.half[0] * ar[i][0] + b.half[1] * ar[i][1] + b.half[2] * ar[i][2];
-        if (std::abs(t[i]) - a.half[i] - rb > apart) return QuickTouchResult::Apart;
-    }
-    for (int j = 0; j < 3; ++j) {
-        const btScalar ra = a.half[0] * ar[0][j] + a.half[1] * ar[1][j] + a.half[2] * ar[2][j];
-        const btScalar tj = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
-        if (std::abs(tj) - ra - b.half[j] > apart) return QuickTouchResult::Apart;
-    }
-    if (DistanceToLocalBox(a.half, ToLocal(a, NearestInBox(b, a.centre))) <= threshold - kRoom ||
-        DistanceToLocalBox(b.half, ToLocal(b, NearestInBox(a, b.centre))) <= threshold - kRoom)
-        return QuickTouchResult::Touching;
-    // a_i x b_j, unnormalised: its length is sqrt(1 - r[i][j]^2), so the gap is compared with the
-    // threshold times that length.
-    for (int i = 0; i < 3; ++i) {
-        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
-        for (int j = 0; j < 3; ++j) {
-            const btScalar lengthSq = 1 - r[i][j] * r[i][j];
-            if (lengthSq < kMinAxisLength * kMinAxisLength) continue;
-            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
-            const btScalar ra = a.half[i1] * ar[i2][j] + a.half[i2] * ar[i1][j];
-            const btScalar rb = b.half[j1] * ar[i][j2] + b.half[j2] * ar[i][j1];
-            const btScalar gap = std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) - ra - rb;
-            if (gap > 0 && gap * gap > apart * apart * lengthSq) return QuickTouchResult::Apart;
-        }
-    }
+        if (f.FaceGapA(a, b, i) > apart) return Proved(proof, QuickTouchResult::Apart, Kind::FaceA, i);
+    for (int j = 0; j < 3; ++j)
+        if (f.FaceGapB(a, b, j) > apart) return Proved(proof, QuickTouchResult::Apart, Kind::FaceB, 0, j);
+    // The point of each box nearest the other's centre.
+    const btVector3 ofB = ClampToBox(b.half, ToLocal(b, a.centre));
+    if (PointReaches(b, ofB, a, threshold - kRoom)) return Proved(proof, QuickTouchResult::Touching, Kind::PointOfB, 0, 0, ofB);
+    const btVector3 ofA = ClampToBox(a.half, ToLocal(a, b.centre));
+    if (PointReaches(a, ofA, b, threshold - kRoom)) return Proved(proof, QuickTouchResult::Touching, Kind::PointOfA, 0, 0, ofA);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (f.CrossApart(a, b, i, j, apart)) return Proved(proof, QuickTouchResult::Apart, Kind::Cross, i, j);
     return QuickTouchResult::Unknown;
 }
 
-// As BoxBox, in the box's frame: the segment runs from mid - half to mid + half.
-QuickTouchResult BoxSegment(const Box& box, const btVector3& p0, const btVector3& p1, btScalar threshold) {
-    const btScalar apart = threshold + kRoom;
-    const btVector3 mid = ToLocal(box, (p0 + p1) * btScalar(0.5));
-    const btVector3 d = (p1 - p0) * btScalar(0.5);
-    const btVector3 half(d.dot(box.axis[0]), d.dot(box.axis[1]), d.dot(box.axis[2]));
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(mid[i]) - box.half[i] - std::abs(half[i]) > apart) return QuickTouchResult::Apart;
-    // The segment's point nearest the box's centre, and its ends.
-    const btScalar lengthSq = half.length2();
-    const btScalar s = lengthSq > 0 ? std::clamp(-mid.dot(half) / lengthSq, btScalar(-1), btScalar(1)) : btScalar(0);
-    for (const btVector3& q : {mid + half * s, mid - half, mid + half})
-        if (DistanceToLocalBox(box.half, q) <= threshold - kRoom) return QuickTouchResult::Touching;
+// A segment in a box's frame: from mid - half to mid + half.
+struct Segment {
+    btVector3 mid, half;
+    Segment(const Box& box, const btVector3& p0, const btVector3& p1)
+        : mid(ToLocal(box, (p0 + p1) * btScalar(0.5))) {
+        const btVector3 d = (p1 - p0) * btScalar(0.5);
+        half = btVector3(d.dot(box.axis[0]), d.dot(box.axis[1]), d.dot(box.axis[2]));
+    }
+    btScalar FaceGap(const Box& box, int i) const { return std::abs(mid[i]) - box.half[i] - std::abs(half[i]); }
     // half x e_i, unnormalised; the segment's shadow on it is a point.
-    for (int i = 0; i < 3; ++i) {
+    bool CrossApart(const Box& box, int i, btScalar apart) const {
         const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
         const btScalar axisSq = half[i1] * half[i1] + half[i2] * half[i2];
-        if (axisSq <= kMinAxisLength * kMinAxisLength * lengthSq || axisSq == 0) continue;
+        if (axisSq <= kMinAxisLength * kMinAxisLength * half.length2() || axisSq == 0) return false;
         const btScalar reach = box.half[i1] * std::abs(half[i2]) + box.half[i2] * std::abs(half[i1]);
         const btScalar gap = std::abs(mid[i1] * half[i2] - mid[i2] * half[i1]) - reach;
-        if (gap > 0 && gap * gap > apart * apart * axisSq) return QuickTouchResult::Apart;
+        return gap > 0 && gap * gap > apart * apart * axisSq;
+    }
+    bool PointReaches(const Box& box, btScalar s, btScalar reach) const {
+        return DistanceToLocalBox(box.half, mid + half * s) <= reach;
+    }
+};
+
+// As BoxBox, for a box and a segment.
+QuickTouchResult BoxSegment(const Box& box, const Segment& seg, btScalar threshold, TouchProof* proof) {
+    const btScalar apart = threshold + kRoom;
+    for (int i = 0; i < 3; ++i)
+        if (seg.FaceGap(box, i) > apart) return Proved(proof, QuickTouchResult::Apart, Kind::SegmentFace, i);
+    // The segment's point nearest the box's centre, and its ends.
+    const btScalar lengthSq = seg.half.length2();
+    const btScalar s = lengthSq > 0 ? std::clamp(-seg.mid.dot(seg.half) / lengthSq, btScalar(-1), btScalar(1)) : btScalar(0);
+    for (const btScalar at : {s, btScalar(-1), btScalar(1)})
+        if (seg.PointReaches(box, at, threshold - kRoom))
+            return Proved(proof, QuickTouchResult::Touching, Kind::SegmentPoint, 0, 0, btVector3(at, 0, 0));
+    for (int i = 0; i < 3; ++i)
+        if (seg.CrossApart(box, i, apart)) return Proved(proof, QuickTouchResult::Apart, Kind::SegmentCross, i);
+    return QuickTouchResult::Unknown;
+}
+
+// Without its margin a capsule is its core segment; the margin is its radius.
+Segment SegmentOf(const Box& box, const btCapsuleShape* capsule, const btTransform& tc) {
+    btVector3 end(0, 0, 0);
+    end[capsule->getUpAxis()] = capsule->getHalfHeight();
+    return Segment(box, tc * end, tc * -end);
+}
+
+// Both entry points: one shape order for each pair of types, so that a proof made for a pair is
+// checked the same way.
+template <class BoxBoxFn, class BoxSegmentFn>
+QuickTouchResult ByShapes(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb,
+                          BoxBoxFn boxBox, BoxSegmentFn boxSegment) {
+    const int typeA = a->getShapeType(), typeB = b->getShapeType();
+    if (typeA == BOX_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE)
+        return boxBox(BoxOf(static_cast<const btBoxShape*>(a), ta), BoxOf(static_cast<const btBoxShape*>(b), tb));
+    if (typeA == BOX_SHAPE_PROXYTYPE && typeB == CAPSULE_SHAPE_PROXYTYPE) {
+        const Box box = BoxOf(static_cast<const btBoxShape*>(a), ta);
+        return boxSegment(box, SegmentOf(box, static_cast<const btCapsuleShape*>(b), tb));
+    }
+    if (typeA == CAPSULE_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE) {
+        const Box box = BoxOf(static_cast<const btBoxShape*>(b), tb);
+        return boxSegment(box, SegmentOf(box, static_cast<const btCapsuleShape*>(a), ta));
     }
     return QuickTouchResult::Unknown;
 }
 
-QuickTouchResult BoxCapsule(const btBoxShape* box, const btTransform& tb, const btCapsuleShape* capsule,
-                            const btTransform& tc, btScalar threshold) {
-    btVector3 end(0, 0, 0);
-    end[capsule->getUpAxis()] = capsule->getHalfHeight();
-    // Without its margin a capsule is its core segment; the margin is its radius.
-    return BoxSegment(BoxOf(box, tb), tc * end, tc * -end, threshold);
+// Checks a proof again: the same formulas at the new poses, except that a point is carried
+// straight from one shape's frame into the other's (any sound proof will do, not only the one that
+// the whole test would find first).
+bool PointReachesBox(const btTransform& from, const btVector3& local, const btTransform& to, const btVector3& toHalf,
+                     btScalar reach) {
+    if (reach < 0) return false;
+    btVector3 outside = ((from(local) - to.getOrigin()) * to.getBasis()).absolute() - toHalf;
+    outside.setMax(btVector3(0, 0, 0));
+    return outside.length2() <= reach * reach;
+}
+
+btVector3 ClampedInto(const btVector3& half, const btVector3& p) {
+    return btVector3(std::min(std::max(p[0], -half[0]), half[0]), std::min(std::max(p[1], -half[1]), half[1]),
+                     std::min(std::max(p[2], -half[2]), half[2]));
+}
+
+QuickTouchResult BoxBoxAgain(const btBoxShape* a, const btTransform& ta, const btBoxShape* b, const btTransform& tb,
+                             btScalar threshold, const TouchProof& proof) {
+    const btScalar apart = threshold + kRoom;
+    const btVector3& halfA = a->getHalfExtentsWithoutMargin();
+    const btVector3& halfB = b->getHalfExtentsWithoutMargin();
+    bool holds = false;
+    switch (proof.kind) {
+        // The point clamped again: the box may have shrunk since.
+        case Kind::PointOfA:
+            return PointReachesBox(ta, ClampedInto(halfA, proof.point), tb, halfB, threshold - kRoom) ? QuickTouchResult::Touching
+                                                                                                     : QuickTouchResult::Unknown;
+        case Kind::PointOfB:
+            return PointReachesBox(tb, ClampedInto(halfB, proof.point), ta, halfA, threshold - kRoom) ? QuickTouchResult::Touching
+                                                                                                     : QuickTouchResult::Unknown;
+        case Kind::FaceA:
+        case Kind::FaceB:
+        case Kind::Cross: {
+            const Box x = BoxOf(a, ta), y = BoxOf(b, tb);
+            const Frames f(x, y);
+            holds = proof.kind == Kind::FaceA   ? f.FaceGapA(x, y, proof.i) > apart
+                    : proof.kind == Kind::FaceB ? f.FaceGapB(x, y, proof.j) > apart
+                                                : f.CrossApart(x, y, proof.i, proof.j, apart);
+            break;
+        }
+        default: break;
+    }
+    return holds ? QuickTouchResult::Apart : QuickTouchResult::Unknown;
+}
+
+QuickTouchResult BoxCapsuleAgain(const btBoxShape* box, const btTransform& tb, const btCapsuleShape* capsule,
+                                 const btTransform& tc, btScalar threshold, const TouchProof& proof) {
+    const btScalar apart = threshold + kRoom;
+    switch (proof.kind) {
+        case Kind::SegmentPoint: {
+            // The point at s runs from the end at +axis (s = -1) to the end at -axis (s = 1).
+            btVector3 local(0, 0, 0);
+            local[capsule->getUpAxis()] = -std::clamp(proof.point[0], btScalar(-1), btScalar(1)) * capsule->getHalfHeight();
+            return PointReachesBox(tc, local, tb, box->getHalfExtentsWithoutMargin(), threshold - kRoom)
+                       ? QuickTouchResult::Touching
+                       : QuickTouchResult::Unknown;
+        }
+        case Kind::SegmentFace:
+        case Kind::SegmentCross: {
+            const Box b = BoxOf(box, tb);
+            const Segment seg = SegmentOf(b, capsule, tc);
+            const bool holds = proof.kind == Kind::SegmentFace ? seg.FaceGap(b, proof.i) > apart : seg.CrossApart(b, proof.i, apart);
+            return holds ? QuickTouchResult::Apart : QuickTouchResult::Unknown;
+        }
+        default: return QuickTouchResult::Unknown;
+    }
 }
 
 }  // namespace
 
 QuickTouchResult QuickTouch(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
-                            const btTransform& tb, btScalar offset) {
+                            const btTransform& tb, btScalar offset, TouchProof* proof) {
     const btScalar threshold = a->getMargin() + b->getMargin() + offset;
+    return ByShapes(
+        a, ta, b, tb, [&](const Box& x, const Box& y) { return BoxBox(x, y, threshold, proof); },
+        [&](const Box& box, const Segment& seg) { return BoxSegment(box, seg, threshold, proof); });
+}
+
+QuickTouchResult QuickTouchAgain(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
+                                 const btTransform& tb, btScalar offset, const TouchProof& proof) {
+    if (proof.kind == Kind::None) return QuickTouchResult::Unknown;
     const int typeA = a->getShapeType(), typeB = b->getShapeType();
+    // Boxes and capsules keep Bullet's own margin: read it without the virtual call.
+    if ((typeA != BOX_SHAPE_PROXYTYPE && typeA != CAPSULE_SHAPE_PROXYTYPE) ||
+        (typeB != BOX_SHAPE_PROXYTYPE && typeB != CAPSULE_SHAPE_PROXYTYPE))
+        return QuickTouchResult::Unknown;
+    const btScalar threshold = static_cast<const btConvexInternalShape*>(a)->getMarginNV() +
+                               static_cast<const btConvexInternalShape*>(b)->getMarginNV() + offset;
     if (typeA == BOX_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE)
-        return BoxBox(BoxOf(static_cast<const btBoxShape*>(a), ta), BoxOf(static_cast<const btBoxShape*>(b), tb), threshold);
+        return BoxBoxAgain(static_cast<const btBoxShape*>(a), ta, static_cast<const btBoxShape*>(b), tb, threshold, proof);
     if (typeA == BOX_SHAPE_PROXYTYPE && typeB == CAPSULE_SHAPE_PROXYTYPE)
-        return BoxCapsule(static_cast<const btBoxShape*>(a), ta, static_cast<const btCapsuleShape*>(b), tb, threshold);
+        return BoxCapsuleAgain(static_cast<const btBoxShape*>(a), ta, static_cast<const btCapsuleShape*>(b), tb, threshold, proof);
     if (typeA == CAPSULE_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE)
-        return BoxCapsule(static_cast<const btBoxShape*>(b), tb, static_cast<const btCapsuleShape*>(a), ta, threshold);
+        return BoxCapsuleAgain(static_cast<const btBoxShape*>(b), tb, static_cast<const btCapsuleShape*>(a), ta, threshold, proof);
     return QuickTouchResult::Unknown;
 }
 

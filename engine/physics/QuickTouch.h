@@ -1,6 +1,7 @@
 #pragma once
 // Internal to engine/physics.
 #include "engine/physics/BulletTypes.h"
+#include "engine/physics/TouchProof.h"
 
 namespace engine {
 
@@ -11,7 +12,13 @@ enum class QuickTouchResult { Apart, Touching, Unknown };
 // separating-axis test for box-box and box-capsule pairs. Only answers that hold with room to spare
 // are given; a pair near the threshold, or of other shapes, is Unknown and left to GJK. Triggers
 // test every box of the field against the player's boxes each step, so this is most of a step.
+// With `proof`, an answer also says what proved it (Kind::None is left alone on Unknown).
 QuickTouchResult QuickTouch(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
-                            const btTransform& tb, btScalar offset);
+                            const btTransform& tb, btScalar offset, TouchProof* proof = nullptr);
+
+// Checks a proof that QuickTouch made for the same two shapes, in the same order, at their present
+// poses and sizes: its answer while it still holds with the same room to spare, Unknown once not.
+QuickTouchResult QuickTouchAgain(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
+                                 const btTransform& tb, btScalar offset, const TouchProof& proof);
 
 }  // namespace engine

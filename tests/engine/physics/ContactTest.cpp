@@ -393,6 +393,49 @@ TEST(PhysicsContacts, DestroyedInsideATriggerRaisesNoExit) {
     EXPECT_EQ(s.world.touchingPairCount(), 0);
 }
 
+// Objects found with no stay callback are skipped each step until one of their components is
+// enabled: a listener that appears later, on either object a side reaches, hears the next step.
+struct StayListener {
+    const char* name;
+    bool solid;       // the zone is a solid box: collision stays, not trigger stays
+    bool addedLater;  // made after the first steps, instead of made asleep and woken then
+    std::function<Recorder*(engine::GameObject* zone, engine::GameObject* rig)> make;
+};
+
+class LateStayListener : public ::testing::TestWithParam<StayListener> {};
+
+TEST_P(LateStayListener, HearsTheStepsAfterItWakes) {
+    const StayListener& p = GetParam();
+    PhysicsScene s;
+    engine::BoxCollider* zone = s.Box("Zone", {0, 0, 0}, Vector3(4.0f), !p.solid);
+    engine::GameObject* rig = s.Object("Rig", {0, 0, 0});
+    s.Kinematic(rig);
+    s.Object("Player", {0, 0, 0}, rig->transform())->AddComponent<engine::BoxCollider>();
+    Recorder* late = p.addedLater ? nullptr : p.make(zone->gameObject(), rig);
+    if (late) late->SetEnabled(false);
+    s.Step(3);
+    ASSERT_EQ(s.world.touchingPairCount(), 1);
+
+    if (late) late->SetEnabled(true);
+    else late = p.make(zone->gameObject(), rig);
+    s.Step(2);
+    const char* stay = p.solid ? "CollisionStay" : "TriggerStay";
+    EXPECT_EQ(late->Steps(stay), (std::vector<std::int64_t>{4, 5}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PhysicsContacts, LateStayListener,
+    ::testing::Values(
+        StayListener{"AddedToTheZone", false, true,
+                     [](engine::GameObject* zone, engine::GameObject*) { return zone->AddComponent<Recorder>(); }},
+        StayListener{"EnabledOnTheZone", false, false,
+                     [](engine::GameObject* zone, engine::GameObject*) { return zone->AddComponent<Recorder>(); }},
+        StayListener{"EnabledOnTheBodysObject", false, false,
+                     [](engine::GameObject*, engine::GameObject* rig) { return rig->AddComponent<Recorder>(); }},
+        StayListener{"EnabledOnASolidBox", true, false,
+                     [](engine::GameObject* zone, engine::GameObject*) { return zone->AddComponent<Recorder>(); }}),
+    [](const ::testing::TestParamInfo<StayListener>& info) { return std::string(info.param.name); });
+
 TEST(PhysicsContacts, AFallingBodyLandsOnceAndRestsOnTheGround) {
     PhysicsScene s;
     engine::BoxCollider* ground = s.Box("Ground", {0, -0.5f, 0}, Vector3(20, 1, 20));

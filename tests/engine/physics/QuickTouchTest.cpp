@@ -100,4 +100,88 @@ TEST(QuickTouchTest, AgreesWithGjkOnRandomPairs) {
     EXPECT_GT(answered, total * 9 / 10);
 }
 
+// What a trigger pair is decided by every step: the shortcut, then GJK.
+bool TouchingNow(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+    const QuickTouchResult quick = QuickTouch(a, ta, b, tb, kOffset);
+    return quick == QuickTouchResult::Unknown ? GjkTouching(a, ta, b, tb) : quick == QuickTouchResult::Touching;
+}
+
+// The same with the last step's proof tried first, as the world does for trigger pairs.
+bool TouchingWithProof(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb,
+                       engine::TouchProof& proof, int& reused) {
+    QuickTouchResult r = engine::QuickTouchAgain(a, ta, b, tb, kOffset, proof);
+    if (r != QuickTouchResult::Unknown) {
+        ++reused;
+        return r == QuickTouchResult::Touching;
+    }
+    r = QuickTouch(a, ta, b, tb, kOffset, &proof);
+    if (r != QuickTouchResult::Unknown) return r == QuickTouchResult::Touching;
+    proof.kind = engine::TouchProof::Kind::None;
+    return GjkTouching(a, ta, b, tb);
+}
+
+// Pairs that drift, turn and change size a little each step, through touching and apart and back:
+// an answer from a proof checked again is the answer of a test made afresh in every step.
+TEST(QuickTouchTest, ProofsCheckedAgainAnswerAsAFreshTestEveryStep) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<btScalar> size(0.1f, 3.0f), place(-3.0f, 3.0f), angle(-3.2f, 3.2f), step(-1, 1);
+    int reused = 0, total = 0, changes = 0;
+    for (int pair = 0; pair < 300; ++pair) {
+        engine::BoxShape box, otherBox;
+        engine::CapsuleShape capsule;
+        btVector3 halfA(size(rng), size(rng), size(rng)), halfB(size(rng), size(rng), size(rng));
+        btScalar radius = size(rng) * 0.3f, height = size(rng);
+        const bool withCapsule = pair % 3 == 0, capsuleFirst = pair % 6 == 0;
+        btVector3 pa(place(rng), place(rng), place(rng)), pb(place(rng), place(rng), place(rng));
+        btVector3 ra(angle(rng), angle(rng), angle(rng)), rb(angle(rng), angle(rng), angle(rng));
+        const btVector3 drift(step(rng), step(rng), step(rng));
+        engine::TouchProof proof;
+        bool last = false;
+        for (int k = 0; k < 120; ++k) {
+            // Mostly small moves, as a step makes; now and then a jump or a resize.
+            pa += drift * 0.05f + btVector3(step(rng), step(rng), step(rng)) * 0.02f;
+            ra += btVector3(step(rng), step(rng), step(rng)) * (k % 10 == 0 ? 0.5f : 0.02f);
+            if (k % 17 == 0) halfB *= 1.0f + 0.3f * step(rng);
+            if (k % 23 == 0) height *= 1.0f + 0.3f * step(rng);
+            if (k % 40 == 39) pa = pb + btVector3(step(rng), step(rng), step(rng)) * 2.0f;
+            box.Resize(halfA);
+            otherBox.Resize(halfB);
+            capsule.Resize(pair % 3, radius, height);
+            const btTransform ta = Pose(pa.x(), pa.y(), pa.z(), ra.x(), ra.y(), ra.z());
+            const btTransform tb = Pose(pb.x(), pb.y(), pb.z(), rb.x(), rb.y(), rb.z());
+            const btConvexShape* a = &box;
+            const btConvexShape* b = withCapsule ? static_cast<const btConvexShape*>(&capsule) : &otherBox;
+            btTransform first = ta, second = tb;
+            if (capsuleFirst) {
+                std::swap(a, b);
+                std::swap(first, second);
+            }
+            const bool now = TouchingNow(a, first, b, second);
+            ASSERT_EQ(TouchingWithProof(a, first, b, second, proof, reused), now) << "pair " << pair << ", step " << k;
+            changes += k > 0 && now != last;
+            last = now;
+            ++total;
+        }
+    }
+    EXPECT_GT(reused, total / 2) << "most steps answer from the last proof";
+    EXPECT_GT(changes, 300) << "the walks cross between touching and apart";
+}
+
+// A point proof names a point of the box in its own frame: once the box shrinks, the point is
+// taken back into it, so the proof no longer reaches a box it has left.
+TEST(QuickTouchTest, APointProofFollowsItsBoxWhenItShrinks) {
+    engine::BoxShape a, b;
+    a.Resize(btVector3(1, 1, 1));
+    b.Resize(btVector3(2, 2, 2));
+    const btTransform origin = btTransform::getIdentity();
+    const btTransform tb = Pose(2.5f, 0, 0);
+    engine::TouchProof proof;
+    ASSERT_EQ(QuickTouch(&a, origin, &b, tb, kOffset, &proof), QuickTouchResult::Touching);
+    ASSERT_EQ(proof.kind, engine::TouchProof::Kind::PointOfB);
+    EXPECT_EQ(engine::QuickTouchAgain(&a, origin, &b, tb, kOffset, proof), QuickTouchResult::Touching);
+    b.Resize(btVector3(0.5f, 0.5f, 0.5f));  // now from x = 2 to 3, a metre clear of a
+    EXPECT_EQ(engine::QuickTouchAgain(&a, origin, &b, tb, kOffset, proof), QuickTouchResult::Unknown);
+    EXPECT_EQ(QuickTouch(&a, origin, &b, tb, kOffset), QuickTouchResult::Apart);
+}
+
 }  // namespace
