@@ -224,6 +224,9 @@ void TextToTextureGenerator::GenerateTextTexture() {
         CustomLogger::Log(kCaller, "The rendered picture could not be read back.");
     }
     engine::RenderTexture::SetActive(nullptr);
+    // The picture lives on in outputTexture; the target's colour and depth (2 MB at 512 x 512)
+    // are not drawn again, so the back end lets them go.
+    renderTexture->Release();
 
     if (outputTexture) SavePicture();
 

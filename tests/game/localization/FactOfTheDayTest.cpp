@@ -194,6 +194,7 @@ TEST_F(FactOfTheDayTest, PictureIsSavedAsPngAndPutOnTheMaterial) {
     EXPECT_FLOAT_EQ(generator->renderCamera->orthographicSize, 150.0f);
     EXPECT_EQ(generator->renderCamera->targetTexture, generator->renderTexture);
     EXPECT_EQ(generator->renderTexture->depth(), 24);
+    EXPECT_FALSE(generator->renderTexture->IsCreated()) << "the target is let go once read back";
     EXPECT_FALSE(generator->renderCamera->gameObject()->activeSelf());
     ASSERT_TRUE(generator->canvasObj);
     EXPECT_FALSE(generator->canvasObj->activeSelf());

@@ -3,6 +3,7 @@
 #include "LocalizationFixture.h"
 
 #include "engine/render/GLRenderBackend.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/Window.h"
@@ -56,6 +57,7 @@ TEST_F(FactPictureGlTest, HeaderAndFactAreDrawnInsideTheirBands) {
         EXPECT_GT(DarkPixels(picture, 10, 140, 502, 402), 300) << "paragraph";
         EXPECT_EQ(DarkPixels(picture, 0, 0, 512, 130), 0) << "bottom margin stays clear";
         EXPECT_EQ(DarkPixels(picture, 0, 0, 8, 512), 0) << "left margin stays clear";
+        EXPECT_FALSE(generator->renderTexture->IsCreated()) << "the target is let go once read back";
         // The saved file is the same picture.
         EXPECT_TRUE(std::filesystem::exists(root / "data" / "Textures" / "GeneratedTexture.png"));
         engine_.reset();
