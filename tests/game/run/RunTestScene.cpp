@@ -51,7 +51,8 @@ void RunTestScene::WriteReturningPlayer(const std::string& dir, bool tutorialSee
     std::ofstream(dir + "/" + sdk::DesktopConsentInformation::kFileName) << consent.dump(2);
 }
 
-RunTestScene::RunTestScene(bool tutorialSeen, RunTestStart start, int screenWidth, int screenHeight)
+RunTestScene::RunTestScene(bool tutorialSeen, RunTestStart start, int screenWidth, int screenHeight,
+                           const std::function<void(engine::Scene&)>& beforeFirstFrame)
     : dataDir(FreshDataDir()) {
     sdk::Analytics::SetCurrent(&analytics);
     engine::DataFolder::SetPath(dataDir);
@@ -72,6 +73,7 @@ RunTestScene::RunTestScene(bool tutorialSeen, RunTestStart start, int screenWidt
     engine::Time::SetFixedDeltaTime(1.0f / 60.0f);
     game::AddGameSystems(engine);
     engine.LoadScene(game::BuildGameScene);
+    if (beforeFirstFrame) beforeFirstFrame(engine.scene());
     Frame();
     if (start == RunTestStart::Returning) PlayThroughOpening();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,8 +31,9 @@ enum class RunTestStart {
 // marked as seen unless asked for, so runs go on without a tap.
 class RunTestScene {
 public:
+    // beforeFirstFrame, when given, sees the built scene before its first frame.
     explicit RunTestScene(bool tutorialSeen = true, RunTestStart start = RunTestStart::Returning, int screenWidth = 540,
-                          int screenHeight = 960);
+                          int screenHeight = 960, const std::function<void(engine::Scene&)>& beforeFirstFrame = {});
     ~RunTestScene();
 
     // Frames until the opening has handed over to the main menu: the splash and the intro overlay
