@@ -329,10 +329,15 @@ void SceneRenderer::SortItems(std::vector<DrawItem>& items, bool transparent) {
     keys.clear();
     for (std::size_t i = 0; i < items.size(); ++i)
         keys.push_back(SortKey{items[i].queue, items[i].viewDepth, items[i].order, static_cast<std::uint32_t>(i)});
-    if (transparent)
-        std::stable_sort(keys.begin(), keys.end(), TransparentOrder<SortKey>);
-    else
-        std::sort(keys.begin(), keys.end(), OpaqueOrder<SortKey>);
+    if (transparent) {
+        // Stable: equal keys keep their places, which the index tells (no buffer to allocate).
+        std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+            if (TransparentOrder(a, b)) return true;
+            return !TransparentOrder(b, a) && a.index < b.index;
+        });
+    } else {
+        std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) { return OpaqueOrder(a, b); });
+    }
     scratch.clear();
     for (const SortKey& k : keys) scratch.push_back(items[k.index]);
     items.swap(scratch);

@@ -18,6 +18,9 @@ int TextShaper::ResolveLevels(const char32_t* text, int length, bool rightToLeft
         return rightToLeft ? 1 : 0;
     }
     levels.assign(static_cast<size_t>(length), rightToLeft ? 1 : 0);
+    // Below Hebrew there is no right-to-left letter, no Arabic number and no embedding or
+    // isolate control: such a paragraph, not forced right to left, is level 0 throughout.
+    if (quickLeftToRight && !rightToLeft && std::all_of(text, text + length, [](char32_t c) { return c < 0x0590; })) return 0;
     std::vector<FriBidiCharType> types(static_cast<size_t>(length));
     std::vector<FriBidiBracketType> brackets(static_cast<size_t>(length));
     std::vector<FriBidiLevel> resolved(static_cast<size_t>(length));

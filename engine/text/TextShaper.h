@@ -39,6 +39,9 @@ public:
     // Embedding levels of a paragraph. The paragraph runs right to left when asked to, otherwise
     // in the direction of its first strong letter. Returns the paragraph's base level (0 or 1).
     static int ResolveLevels(const char32_t* text, int length, bool rightToLeft, std::vector<int8_t>& levels);
+    // Paragraphs of characters below Hebrew take level 0 without asking FriBiDi. Off only to
+    // compare against it.
+    static inline bool quickLeftToRight = true;
     // Splits text[start, end) into runs of equal level, script and face (fonts[i] draws text[i]).
     static void Itemize(const char32_t* text, int start, int end, const std::vector<int8_t>& levels,
                         const std::vector<const Font*>& fonts, std::vector<TextRun>& runs);

@@ -6,10 +6,13 @@
 #include "engine/text/LineBreaker.h"
 #include "engine/text/RichTextParser.h"
 #include "engine/text/TextLayout.h"
+#include "engine/text/TextShaper.h"
 #include "engine/text/TextBlock.h"
 #include "engine/text/Utf8.h"
 
 #include <cmath>
+#include <iterator>
+#include <random>
 #include <string>
 
 using namespace engine;
@@ -435,6 +438,30 @@ TEST(TextLayoutTest, LinesReusingTheParagraphsShapingLayOutAsWhenShapedAgain) {
         EXPECT_EQ(fast.boundsMin, exact.boundsMin);
         EXPECT_EQ(fast.boundsMax, exact.boundsMax);
     }
+}
+
+// Paragraphs of characters below Hebrew are level 0 without FriBiDi: every such character on its
+// own, and random strings of them (controls, marks and separators included), as FriBiDi says.
+TEST(TextShaperTest, ParagraphsBelowHebrewAreLeftToRightAsFriBiDiSays) {
+    auto both = [](const std::u32string& text, bool rightToLeft) {
+        std::vector<int8_t> quick, plain;
+        TextShaper::quickLeftToRight = true;
+        const int quickBase = TextShaper::ResolveLevels(text.data(), static_cast<int>(text.size()), rightToLeft, quick);
+        TextShaper::quickLeftToRight = false;
+        const int plainBase = TextShaper::ResolveLevels(text.data(), static_cast<int>(text.size()), rightToLeft, plain);
+        TextShaper::quickLeftToRight = true;
+        return quickBase == plainBase && quick == plain;
+    };
+    for (char32_t c = 1; c < 0x0590; ++c) ASSERT_TRUE(both(std::u32string(1, c), false)) << std::hex << static_cast<uint32_t>(c);
+    std::mt19937 random(3);
+    const char32_t common[] = {U' ', U'.', U':', U'1', U'+', U'$', U'(', U')', U'\t', U'\r', 0x85, 0x300, 0xAD};
+    for (int round = 0; round < 20000; ++round) {
+        std::u32string text(1 + random() % 12, U' ');
+        for (char32_t& c : text) c = random() % 2 ? common[random() % std::size(common)] : static_cast<char32_t>(1 + random() % 0x58F);
+        ASSERT_TRUE(both(text, false)) << Utf8::Encode(text);
+        ASSERT_TRUE(both(text, true)) << Utf8::Encode(text);
+    }
+    EXPECT_TRUE(both(U"12 \u05D0", false));  // past the quick range: FriBiDi decides
 }
 
 } // namespace
