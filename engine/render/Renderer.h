@@ -50,6 +50,9 @@ public:
     // disabled ones cost it nothing.
     static const std::vector<Renderer*>& Enabled();
 
+protected:
+    bool isMeshRenderer_ = false;  // the render pass asks its mesh without a virtual call
+
 private:
     friend class SceneRenderer;
     friend class CullCells;

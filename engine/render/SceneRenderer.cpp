@@ -13,6 +13,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShadowFit.h"
@@ -220,7 +221,9 @@ void SceneRenderer::GatherCandidates() {
     CullCells& cells = CullCells::Shared();
     // Enabled renderers are on active objects: no walk up the hierarchy per renderer.
     for (Renderer* r : Renderer::Enabled()) {
-        const Mesh* mesh = r->IsAlive() ? r->DrawnMesh() : nullptr;
+        const Mesh* mesh = !r->IsAlive()         ? nullptr
+                           : r->isMeshRenderer_ ? static_cast<const MeshRenderer*>(r)->MeshRenderer::DrawnMesh()
+                                                : r->DrawnMesh();
         if (!mesh || mesh->subMeshCount() == 0) {
             r->drawnMesh_ = nullptr;
             cells.Remove(*r);
