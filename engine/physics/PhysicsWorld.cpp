@@ -36,6 +36,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld* owner) : self(owner) {
     settingsVersion = Physics::settingsVersion();
     stack.reserve(256);
     found.reserve(64);
+    foundOrder.reserve(64);
     foundContacts.reserve(256);
     pairs.reserve(64);
     newPairs.reserve(64);

@@ -183,9 +183,13 @@ void PhysicsWorld::Impl::ComputeContacts() {
         if (!b->solids.empty()) Query(b->body.get());
     }
     toTest.clear();
-    std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
-        if (x.ka != y.ka || x.kb != y.kb) return KeyLess(x.ka, x.kb, y.ka, y.kb);
-        return x.order < y.order;
+    // Sorted through small keys: the finds themselves stay where they are.
+    foundOrder.clear();
+    for (const Found& f : found) foundOrder.push_back({f.ka, f.kb, f.order});
+    std::sort(foundOrder.begin(), foundOrder.end(), [](const FoundKey& x, const FoundKey& y) {
+        if (x.ka != y.ka) return x.ka < y.ka;
+        if (x.kb != y.kb) return x.kb < y.kb;
+        return x.index < y.index;
     });
     MergePairs();
 }
@@ -193,7 +197,7 @@ void PhysicsWorld::Impl::ComputeContacts() {
 void PhysicsWorld::Impl::KeepPair(Collider* a, Collider* b, std::uint64_t ka, std::uint64_t kb, bool trigger,
               const ContactPoint* contacts, std::uint32_t count) {
     const auto first = static_cast<std::uint32_t>(newContacts.size());
-    newContacts.insert(newContacts.end(), contacts, contacts + count);
+    if (count > 0) newContacts.insert(newContacts.end(), contacts, contacts + count);
     newPairs.push_back({a, b, ka, kb, trigger, first, count});
 }
 
@@ -201,19 +205,24 @@ void PhysicsWorld::Impl::MergePairs() {
     newPairs.clear();
     newContacts.clear();
     events.clear();
+    // Neither list changes in the loop: read them through plain pointers.
+    const Pair* old = pairs.data();
+    const std::size_t oldCount = pairs.size();
+    const FoundKey* keys = foundOrder.data();
+    const std::size_t foundCount = foundOrder.size();
     std::size_t i = 0, j = 0;
-    while (i < pairs.size() || j < found.size()) {
+    while (i < oldCount || j < foundCount) {
         // Later finds of a pair that another query found first add nothing.
-        if (j < found.size() && j > 0 && found[j].ka == found[j - 1].ka && found[j].kb == found[j - 1].kb) {
+        if (j < foundCount && j > 0 && keys[j].ka == keys[j - 1].ka && keys[j].kb == keys[j - 1].kb) {
             ++j;
             continue;
         }
-        const bool haveOld = i < pairs.size();
-        const bool haveNew = j < found.size();
-        const bool oldFirst = haveOld && (!haveNew || KeyLess(pairs[i].ka, pairs[i].kb, found[j].ka, found[j].kb));
-        const bool newFirst = haveNew && (!haveOld || KeyLess(found[j].ka, found[j].kb, pairs[i].ka, pairs[i].kb));
+        const bool haveOld = i < oldCount;
+        const bool haveNew = j < foundCount;
+        const bool oldFirst = haveOld && (!haveNew || KeyLess(old[i].ka, old[i].kb, keys[j].ka, keys[j].kb));
+        const bool newFirst = haveNew && (!haveOld || KeyLess(keys[j].ka, keys[j].kb, old[i].ka, old[i].kb));
         if (oldFirst) {
-            const Pair& p = pairs[i++];
+            const Pair& p = old[i++];
             if (p.a->proxy_->testedStep == step || p.b->proxy_->testedStep == step) {
                 AddEvent(p.a, p.b, EventKind::Exit, p.trigger, 0, 0);
             } else {
@@ -222,14 +231,14 @@ void PhysicsWorld::Impl::MergePairs() {
                 AddEvent(p.a, p.b, EventKind::Stay, p.trigger, kept.first, kept.count);
             }
         } else if (newFirst) {
-            const Found& f = found[j++];
+            const Found& f = found[keys[j++].index];
             const bool trigger = IsTriggerPair(f.a, f.b);
             KeepPair(f.a, f.b, f.ka, f.kb, trigger, foundContacts.data() + f.first, f.count);
             const Pair& kept = newPairs.back();
             AddEvent(f.a, f.b, EventKind::Enter, trigger, kept.first, kept.count);
         } else {
-            const Pair& p = pairs[i++];
-            const Found& f = found[j++];
+            const Pair& p = old[i++];
+            const Found& f = found[keys[j++].index];
             const bool trigger = IsTriggerPair(f.a, f.b);
             KeepPair(f.a, f.b, f.ka, f.kb, trigger, foundContacts.data() + f.first, f.count);
             const Pair& kept = newPairs.back();

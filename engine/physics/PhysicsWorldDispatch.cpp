@@ -22,21 +22,11 @@ void PhysicsWorld::Impl::Deliver(Component* comp, const Event& e, Collider& othe
     }
 }
 
-bool PhysicsWorld::Impl::NoStayCallback(const GameObject* go, bool trigger, StayQuiet& mark) {
-    if (mark.Holds(go)) return true;
+bool PhysicsWorld::Impl::FindNoStayCallback(const GameObject* go, bool trigger, StayQuiet& mark) {
     for (const auto& comp : go->components())
         if (comp->IsAlive() && comp->isActiveAndEnabled() && !comp->IgnoresStay(trigger)) return false;
     mark.Note(go);
     return true;
-}
-
-bool PhysicsWorld::Impl::NoStayCallbackOnSide(Collider* self, bool trigger) {
-    ColliderProxy& proxy = *self->proxy_;
-    const int kind = trigger ? 0 : 1;
-    const GameObject* go = self->gameObject();
-    if (!NoStayCallback(go, trigger, proxy.quietSelf[kind])) return false;
-    const Rigidbody* body = proxy.attached;
-    return !body || body->gameObject() == go || NoStayCallback(body->gameObject(), trigger, proxy.quietBody[kind]);
 }
 
 void PhysicsWorld::Impl::DeliverTo(GameObject* go, const Event& e, Collider& other, const Collision& collision) {

@@ -89,8 +89,14 @@ struct PhysicsWorld::Impl {
     std::int64_t step = 0;
     bool simulatedLastStep = false;
 
-    // Contacts of this step and the touching pairs, both sorted by collider id.
+    // Contacts of this step (in the order found, and their keys sorted by collider id) and the
+    // touching pairs, sorted by collider id.
+    struct FoundKey {
+        std::uint64_t ka, kb;
+        std::uint32_t index;  // in found
+    };
     std::vector<Found> found;
+    std::vector<FoundKey> foundOrder;
     std::vector<ContactPoint> foundContacts;
     std::vector<Pair> pairs, newPairs;
     std::vector<ContactPoint> pairContacts, newContacts;
@@ -183,9 +189,19 @@ struct PhysicsWorld::Impl {
 
     static void Deliver(Component* comp, const Event& e, Collider& other, const Collision& collision);
     // Whether no enabled component of go has the stay callback of this kind (mark keeps the answer).
-    static bool NoStayCallback(const GameObject* go, bool trigger, StayQuiet& mark);
+    static bool NoStayCallback(const GameObject* go, bool trigger, StayQuiet& mark) {
+        return mark.Holds(go) || FindNoStayCallback(go, trigger, mark);
+    }
+    static bool FindNoStayCallback(const GameObject* go, bool trigger, StayQuiet& mark);
     // The same for a collider's object and its body's object: the two that a side's callbacks reach.
-    static bool NoStayCallbackOnSide(Collider* self, bool trigger);
+    static bool NoStayCallbackOnSide(const Collider* self, bool trigger) {
+        ColliderProxy& proxy = *self->proxy_;
+        const int kind = trigger ? 0 : 1;
+        const GameObject* go = self->gameObject();
+        if (!NoStayCallback(go, trigger, proxy.quietSelf[kind])) return false;
+        const Rigidbody* body = proxy.attached;
+        return !body || body->gameObject() == go || NoStayCallback(body->gameObject(), trigger, proxy.quietBody[kind]);
+    }
     void DeliverTo(GameObject* go, const Event& e, Collider& other, const Collision& collision);
     void DispatchSide(std::size_t index, Collider* self, Collider* other, bool flip);
     void Dispatch();
