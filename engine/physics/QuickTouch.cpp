@@ -191,16 +191,16 @@ QuickTouchResult ByShapes(const btConvexShape* a, const btTransform& ta, const b
 
 // Checks a proof again: the same formulas at the new poses, except that a point is carried
 // straight from one shape's frame into the other's (any sound proof will do, not only the one that
-// the whole test would find first).
-bool PointReachesBox(const btTransform& from, const btVector3& local, const btTransform& to, const btVector3& toHalf,
-                     btScalar reach) {
+// the whole test would find first). Kept inline: most checks in a step are of points.
+[[gnu::always_inline]] inline bool PointReachesBox(const btTransform& from, const btVector3& local, const btTransform& to,
+                                                   const btVector3& toHalf, btScalar reach) {
     if (reach < 0) return false;
     btVector3 outside = ((from(local) - to.getOrigin()) * to.getBasis()).absolute() - toHalf;
     outside.setMax(btVector3(0, 0, 0));
     return outside.length2() <= reach * reach;
 }
 
-btVector3 ClampedInto(const btVector3& half, const btVector3& p) {
+[[gnu::always_inline]] inline btVector3 ClampedInto(const btVector3& half, const btVector3& p) {
     return btVector3(std::min(std::max(p[0], -half[0]), half[0]), std::min(std::max(p[1], -half[1]), half[1]),
                      std::min(std::max(p[2], -half[2]), half[2]));
 }
