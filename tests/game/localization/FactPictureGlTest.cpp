@@ -2,14 +2,13 @@
 
 #include "LocalizationFixture.h"
 
-#include "engine/render/GLRenderBackend.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/Window.h"
 #include "engine/text/FontCatalog.h"
 #include "engine/ui/UiSystem.h"
 #include "game/localization/TextToTextureGenerator.h"
+#include "tests/support/SoftwareGL.h"
 
 namespace {
 
@@ -26,16 +25,9 @@ int DarkPixels(const engine::Texture2D& picture, int x0, int y0, int x1, int y1)
 class FactPictureGlTest : public LocalizationFixture {};
 
 TEST_F(FactPictureGlTest, HeaderAndFactAreDrawnInsideTheirBands) {
-    engine::Window window;
-    engine::WindowOptions options;
-    options.width = 64;
-    options.height = 64;
-    options.resizable = false;
-    std::string error;
-    if (!window.Open(options, error)) GTEST_SKIP() << "no GL window: " << error;
-    auto backend = std::make_unique<engine::GLRenderBackend>();
-    ASSERT_TRUE(backend->ok()) << backend->error();
-    engine::Graphics::SetBackend(std::move(backend));
+    testsupport::SoftwareGL gl(64, 64);
+    if (!gl.windowOpen()) GTEST_SKIP() << "no GL window: " << gl.error();
+    ASSERT_TRUE(gl.ready()) << gl.error();
     {
         WriteAsset("Normalized_Translated_Facts.csv",
                    "en,de\nEGG FACTS,EIER\n"
@@ -62,8 +54,6 @@ TEST_F(FactPictureGlTest, HeaderAndFactAreDrawnInsideTheirBands) {
         EXPECT_TRUE(std::filesystem::exists(root / "data" / "Textures" / "GeneratedTexture.png"));
         engine_.reset();
     }
-    engine::Graphics::ResetBackend();
-    window.Close();
 }
 
 }  // namespace

@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/render/GLRenderBackend.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/Window.h"
 #include "engine/ui/RawImage.h"
 #include "game/presentation/DrawOnceStage.h"
 #include "tests/game/run/RunTestScene.h"
+#include "tests/support/SoftwareGL.h"
 
 namespace {
 
@@ -43,16 +42,9 @@ TEST(PortraitStudioTest, DrawsThePortraitsInTheSecondFrame) {
 
 // On software GL: every portrait drawn a frame late is, pixel for pixel, the one drawn at the start.
 TEST(PortraitStudioTest, PortraitsDrawnLateAreThoseDrawnAtTheStart) {
-    engine::Window window;
-    engine::WindowOptions options;
-    options.width = 540;
-    options.height = 960;
-    options.resizable = false;
-    std::string error;
-    if (!window.Open(options, error)) GTEST_SKIP() << "no GL window: " << error;
-    auto backend = std::make_unique<engine::GLRenderBackend>();
-    ASSERT_TRUE(backend->ok()) << backend->error();
-    engine::Graphics::SetBackend(std::move(backend));
+    testsupport::SoftwareGL gl(540, 960);
+    if (!gl.windowOpen()) GTEST_SKIP() << "no GL window: " << gl.error();
+    ASSERT_TRUE(gl.ready()) << gl.error();
     auto pictures = [](int drawAfterFrames) {
         RunTestScene t(true, RunTestStart::ReturningAtOpening, 540, 960, [&](engine::Scene& s) {
             engine::GameObject* studio = s.FindIncludingInactive("PortraitStudio");
@@ -77,8 +69,6 @@ TEST(PortraitStudioTest, PortraitsDrawnLateAreThoseDrawnAtTheStart) {
         EXPECT_GT(opaque, 500) << "portrait " << i << " shows its animal";
         EXPECT_TRUE(late[i] == atStart[i]) << "portrait " << i;
     }
-    engine::Graphics::ResetBackend();
-    window.Close();
 }
 
 }  // namespace
