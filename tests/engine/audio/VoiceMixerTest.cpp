@@ -228,30 +228,42 @@ struct MixCase {
 
 class MixShapes : public ::testing::TestWithParam<MixCase> {};
 
+// Plays the clip (at 44100 Hz) once through a mixer of the case's shape, in blocks of 256 frames,
+// and checks every sample against the plain mix of values; returns whether it still plays.
+bool PlaysAsThePlainMix(std::shared_ptr<AudioClip> clip, const std::vector<float>& values, float gain, const MixCase& k) {
+    const int frames = 1500;
+    VoiceMixer mixer(48000, k.outChannels);
+    const VoiceId voice = mixer.CreateVoice();
+    const int clipRate = clip->frequency();
+    mixer.SetAll(voice, std::move(clip), gain, k.pitch, k.loop, nullptr);
+    mixer.Play(voice);
+    const auto got = RenderBlocks(mixer, frames, 256);
+    const double step = static_cast<double>(clipRate) / 48000 * k.pitch;
+    const auto want = PlainMix(values, k.clipChannels, step, gain, k.loop, k.outChannels, frames);
+    EXPECT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size() && i < want.size(); ++i)
+        if (got[i] != want[i]) {
+            ADD_FAILURE() << "sample " << i << ": " << got[i] << " against " << want[i];
+            break;
+        }
+    return mixer.IsPlaying(voice);
+}
+
 // Every shape of clip and output gives exactly (bit for bit) the plain mix, across block edges,
 // the clip's end and its loop.
 TEST_P(MixShapes, GiveExactlyThePlainMix) {
     const MixCase k = GetParam();
-    const int clipRate = 44100, frames = 1500;
+    const int clipRate = 44100;
     std::vector<float> data(static_cast<std::size_t>(437 * k.clipChannels));
     for (std::size_t i = 0; i < data.size(); ++i) data[i] = std::sin(static_cast<float>(i) * 0.37f) * 1.3f;  // peaks clamped
-    VoiceMixer mixer(48000, k.outChannels);
-    const VoiceId voice = mixer.CreateVoice();
-    mixer.SetAll(voice, AudioClip::Create("wave", data, k.clipChannels, clipRate), 0.8f, k.pitch, k.loop, nullptr);
-    mixer.Play(voice);
-    const auto got = RenderBlocks(mixer, frames, 256);
-    const double step = static_cast<double>(clipRate) / 48000 * k.pitch;
-    const auto want = PlainMix(data, k.clipChannels, step, 0.8f, k.loop, k.outChannels, frames);
-    ASSERT_EQ(got.size(), want.size());
-    for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], want[i]) << "sample " << i;
-    EXPECT_EQ(mixer.IsPlaying(voice), k.loop);
+    EXPECT_EQ(PlaysAsThePlainMix(AudioClip::Create("wave", data, k.clipChannels, clipRate), data, 0.8f, k), k.loop);
 }
 
 // A 16-bit clip mixes bit for bit as the float clip of its values (each times 2^-15) does, the
 // extremes and a gain that needs the clamp included.
 TEST_P(MixShapes, SixteenBitClipsMixAsTheirFloatValues) {
     const MixCase k = GetParam();
-    const int clipRate = 44100, frames = 1500;
+    const int clipRate = 44100;
     std::vector<std::int16_t> pcm(static_cast<std::size_t>(437 * k.clipChannels));
     for (std::size_t i = 0; i < pcm.size(); ++i)
         pcm[i] = static_cast<std::int16_t>(std::lround(std::sin(static_cast<float>(i) * 0.37f) * 32767.0f));
@@ -259,15 +271,7 @@ TEST_P(MixShapes, SixteenBitClipsMixAsTheirFloatValues) {
     pcm[2] = 32767;
     std::vector<float> values(pcm.size());
     for (std::size_t i = 0; i < pcm.size(); ++i) values[i] = static_cast<float>(pcm[i]) / 32768.0f;
-    VoiceMixer mixer(48000, k.outChannels);
-    const VoiceId voice = mixer.CreateVoice();
-    mixer.SetAll(voice, AudioClip::CreateSixteenBit("wave", pcm, k.clipChannels, clipRate), 1.7f, k.pitch, k.loop, nullptr);
-    mixer.Play(voice);
-    const auto got = RenderBlocks(mixer, frames, 256);
-    const double step = static_cast<double>(clipRate) / 48000 * k.pitch;
-    const auto want = PlainMix(values, k.clipChannels, step, 1.7f, k.loop, k.outChannels, frames);
-    ASSERT_EQ(got.size(), want.size());
-    for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], want[i]) << "sample " << i;
+    PlaysAsThePlainMix(AudioClip::CreateSixteenBit("wave", pcm, k.clipChannels, clipRate), values, 1.7f, k);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MixShapes,

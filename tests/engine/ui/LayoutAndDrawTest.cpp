@@ -300,15 +300,18 @@ TEST(DrawListTest, TextsTakeTheirCanvasScaleFromTheWalk) {
     Screen::SetSize(1080, 1920);
 }
 
+// One change of a table of them, made before a frame.
+struct Step {
+    const char* step;
+    std::function<void()> change;
+};
+
 TEST(DrawListTest, TextsDrawTheirLatestLayoutAndVertexEdits) {
     UiTestScene t;
     RectTransform* rt = t.Element("Label", 540, 960, 800, 200);
     auto* label = rt->gameObject()->AddComponent<Text>();
     label->SetText("Yolk");
-    const struct {
-        const char* step;
-        std::function<void()> change;
-    } steps[] = {
+    const Step steps[] = {
         {"first frame", [] {}},
         {"an unchanged frame", [] {}},
         {"new text", [&] { label->SetText("Hatch 42"); }},
@@ -348,10 +351,7 @@ TEST(DrawListTest, ImagesRemakeTheirQuadsWhenAnInputChanges) {
     auto other = std::make_shared<Sprite>(std::make_shared<Texture2D>(64, 32), Rect(4, 4, 20, 24), Vector4(2, 2, 2, 2));  // a texture of the same size
     image->sprite = framed;
     image->type = Image::Type::Sliced;
-    const struct {
-        const char* step;
-        std::function<void()> change;
-    } steps[] = {
+    const Step steps[] = {
         {"first frame", [] {}},
         {"an unchanged frame", [] {}},
         {"new colour", [&] { image->color = Color(0.2f, 0.4f, 0.6f, 0.8f); }},
