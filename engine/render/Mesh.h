@@ -74,8 +74,18 @@ public:
     std::uint64_t id() const { return id_; }
     std::uint64_t version() const { return version_; }
 
+    // Counts the edits of meshes that mesh renderers draw: the render pass asks those renderers
+    // only when told something changed, and an edit in place may change anyone's bounds.
+    static std::uint64_t drawnEdits() { return drawnEdits_; }
+    void WatchEdits() const { watched_ = true; }
+
 private:
-    void Touch() { ++version_; }
+    void Touch() {
+        ++version_;
+        if (!watched_) return;
+        watched_ = false;
+        ++drawnEdits_;
+    }
     void FillMissing();
 
     std::vector<Vector3> vertices_;
@@ -87,6 +97,8 @@ private:
     Bounds bounds_;
     std::uint64_t id_;
     std::uint64_t version_ = 1;
+    mutable bool watched_ = false;
+    static inline std::uint64_t drawnEdits_ = 0;
 };
 
 }  // namespace engine

@@ -15,9 +15,42 @@ std::uint64_t nextSequence = 0;
 
 const std::vector<Renderer*>& Renderer::Enabled() { return Registry(); }
 
+std::vector<Renderer*>& Renderer::Stale() {
+    static std::vector<Renderer*> stale;
+    return stale;
+}
+
+std::vector<Renderer*>& Renderer::VisibleList() {
+    static std::vector<Renderer*> visible;
+    return visible;
+}
+
 Renderer::Renderer() : sequence_(++nextSequence) {}
 
-Renderer::~Renderer() { Unregister(); }
+Renderer::~Renderer() {
+    Unregister();
+    SetVisible(false);
+}
+
+void Renderer::SetVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    auto& list = VisibleList();
+    if (visible) {
+        visibleSlot_ = list.size();
+        list.push_back(this);
+        return;
+    }
+    Renderer* last = list.back();
+    list[visibleSlot_] = last;
+    last->visibleSlot_ = visibleSlot_;
+    list.pop_back();
+}
+
+void Renderer::NoteMeshChanged(GameObject& object) {
+    for (const auto& c : object.components())
+        if (auto* r = dynamic_cast<Renderer*>(c.get()); r && r->IsAlive()) r->MarkStale();
+}
 
 void Renderer::OnEnable() { Register(); }
 
@@ -31,12 +64,19 @@ void Renderer::Register() {
     registered_ = true;
     registryIndex_ = Registry().size();
     Registry().push_back(this);
+    gameObject()->transform()->AddObserver(this);
+    MarkStale();
 }
 
 void Renderer::Unregister() {
     CullCells::Shared().Remove(*this);
     if (!registered_) return;
     registered_ = false;
+    gameObject()->transform()->RemoveObserver(this);
+    if (staleSlot_ != kNotStale) {
+        Stale()[staleSlot_] = nullptr;
+        staleSlot_ = kNotStale;
+    }
     auto& all = Registry();
     // Swap-remove keeps it O(1) with thousands of pooled obstacles going in and out.
     Renderer* last = all.back();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -15,7 +16,7 @@ enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
 // Base of everything that draws a mesh. Material slots hold shared assets; materials() and
 // material() hand out this renderer's own copies, made once per slot, so changing them never
 // touches the shared asset or another renderer.
-class Renderer : public Component {
+class Renderer : public Component, private TransformObserver {
 public:
     Renderer();
     ~Renderer() override;
@@ -50,6 +51,9 @@ public:
     // disabled ones cost it nothing.
     static const std::vector<Renderer*>& Enabled();
 
+    // Its object's mesh filter changed its mesh: the render pass asks this renderer again.
+    static void NoteMeshChanged(GameObject& object);
+
 protected:
     bool isMeshRenderer_ = false;  // the render pass asks its mesh without a virtual call
 
@@ -58,6 +62,18 @@ private:
     friend class CullCells;
     void Register();
     void Unregister();
+    void OnTransformChanged() override { MarkStale(); }
+    // The render pass asks only these renderers for their mesh and bounds: the ones enabled,
+    // moved or given another mesh since the last pass, and those that have no notice of change.
+    static std::vector<Renderer*>& Stale();
+    void MarkStale() {
+        if (staleSlot_ != kNotStale || !registered_) return;
+        staleSlot_ = Stale().size();
+        Stale().push_back(this);
+    }
+    // The enabled or disabled renderers whose visible_ is true.
+    static std::vector<Renderer*>& VisibleList();
+    void SetVisible(bool visible);
     // World bounds of mesh on this transform: recomputed only when the transform's version or the
     // mesh (its identity or version) changed since the last call.
     const Bounds& WorldBounds(const Mesh& mesh) const {
@@ -94,6 +110,9 @@ private:
     std::size_t cell_ = ~std::size_t{0};
     std::size_t cellSlot_ = 0;
     unsigned cellStamp_ = ~0u;
+    static constexpr std::size_t kNotStale = ~std::size_t{0};
+    std::size_t staleSlot_ = kNotStale;
+    std::size_t visibleSlot_ = 0;
 };
 
 }  // namespace engine

@@ -213,26 +213,50 @@ const Bounds& SceneRenderer::SweptBox(CullCells::Cell& cell, const Vector3& toGr
     return cell.swept;
 }
 
+void SceneRenderer::See(Renderer& r) {
+    if (r.seenFrame_ == frame_) return;
+    r.seenFrame_ = frame_;
+    seen_.push_back(&r);
+}
+
 void SceneRenderer::NoteDisabled(Renderer& renderer) {
     if (renderer.visible_) DisabledWhileVisible().emplace_back(&renderer);
 }
 
 void SceneRenderer::GatherCandidates() {
     CullCells& cells = CullCells::Shared();
-    // Enabled renderers are on active objects: no walk up the hierarchy per renderer.
-    for (Renderer* r : Renderer::Enabled()) {
+    std::vector<Renderer*>& stale = Renderer::Stale();
+    // A mesh edited in place may change the bounds of every renderer that draws it.
+    static std::uint64_t editsSeen = 0;
+    if (Mesh::drawnEdits() != editsSeen || !walkOnlyChanged) {
+        editsSeen = Mesh::drawnEdits();
+        for (Renderer* r : Renderer::Enabled()) r->MarkStale();
+    }
+    std::size_t kept = 0;
+    for (Renderer* r : stale) {
+        if (!r) continue;
         const Mesh* mesh = !r->IsAlive()         ? nullptr
                            : r->isMeshRenderer_ ? static_cast<const MeshRenderer*>(r)->MeshRenderer::DrawnMesh()
                                                 : r->DrawnMesh();
         if (!mesh || mesh->subMeshCount() == 0) {
             r->drawnMesh_ = nullptr;
             cells.Remove(*r);
+        } else {
+            r->drawnMesh_ = mesh;
+            r->WorldBounds(*mesh);
+            cells.Place(*r);
+        }
+        // Nothing tells of a filter added later, of an edit that gives an empty mesh sub-meshes,
+        // or of what other renderers draw: those are asked again next frame.
+        if (mesh && r->isMeshRenderer_ && mesh->subMeshCount() > 0) {
+            mesh->WatchEdits();
+            r->staleSlot_ = Renderer::kNotStale;
             continue;
         }
-        r->drawnMesh_ = mesh;
-        r->WorldBounds(*mesh);
-        cells.Place(*r);
+        r->staleSlot_ = kept;
+        stale[kept++] = r;
     }
+    stale.resize(kept);
 }
 
 void SceneRenderer::Cull(View& v, const LightSetup& light, bool trackVisibility) {
@@ -283,7 +307,7 @@ void SceneRenderer::Cull(View& v, const LightSetup& light, bool trackVisibility)
     for (const Passed& p : passed_) {
         Renderer* r = p.renderer;
         const bool inView = p.inView, casts = p.casts;
-        if (inView && trackVisibility) r->seenFrame_ = frame_;
+        if (inView && trackVisibility) See(*r);
         const Mesh* mesh = r->drawnMesh_;
         const Matrix4& model = r->transform()->localToWorldMatrix();
         const float depth = glm::dot(r->worldBounds_.center - view.position, forward);
@@ -353,7 +377,7 @@ void SceneRenderer::MarkSeen(const Camera& camera) {
     for (Renderer* r : Renderer::Enabled())
         if (r->drawnMesh_ && (camera.cullingMask & (1 << (r->gameObject()->layer() & 31))) &&
             frustum.Intersects(r->worldBounds_, r->firstOutPlane_))
-            r->seenFrame_ = frame_;
+            See(*r);
 }
 
 void SceneRenderer::NoteSampled(const std::vector<DrawItem>& items, std::vector<const Texture*>& sampled) {
@@ -391,7 +415,9 @@ bool SceneRenderer::ClearedAgain(std::size_t index) const {
 }
 
 void SceneRenderer::RenderFrame(int screenWidth, int screenHeight) {
-    ++frame_;
+    // Unique across instances: a renderer seen by one is never taken as seen by another.
+    static std::uint64_t frames = 0;
+    frame_ = ++frames;
     RenderBackend& backend = Graphics::backend();
     backend.BeginFrame(screenWidth, screenHeight);
     const LightSetup light = CurrentLight();
@@ -473,11 +499,15 @@ void SceneRenderer::RaiseVisibilityChanges() {
     auto note = [&](Renderer* r) {
         const bool now = r->seenFrame_ == frame_;
         if (now == r->visible_) return;
-        r->visible_ = now;
+        r->SetVisible(now);
         changed_.emplace_back(r, now);
     };
-    for (Renderer* r : Renderer::Enabled())
-        if (r->IsAlive()) note(r);
+    // Of the enabled renderers only those seen now or visible until now can change.
+    seen_.insert(seen_.end(), Renderer::VisibleList().begin(), Renderer::VisibleList().end());
+    if (!walkOnlyChanged) seen_ = Renderer::Enabled();
+    for (Renderer* r : seen_)
+        if (r->registered_ && r->IsAlive()) note(r);
+    seen_.clear();
     auto& disabled = DisabledWhileVisible();
     for (const Ref<Renderer>& ref : disabled)
         if (Renderer* r = ref.get()) note(r);

@@ -83,6 +83,10 @@ public:
     // Cells of renderers wholly out of a view are passed over without testing their members.
     // Off only to compare against testing every renderer.
     static inline bool skipCellsOutOfView = true;
+    // Each frame asks only the renderers enabled, moved or given another mesh since the last, and
+    // notes the visibility only of those seen now or visible until now. Off only to compare
+    // against walking every enabled renderer.
+    static inline bool walkOnlyChanged = true;
 
     // Into drawing order: by queue, then opaque items front to back and transparent ones back to
     // front (overlay queues as given), then by their order.
@@ -105,6 +109,7 @@ private:
     void GatherCandidates();
     void Cull(View& v, const LightSetup& light, bool trackVisibility);
     void MarkSeen(const Camera& camera);
+    void See(Renderer& r);
     static const Bounds& SweptBounds(Renderer& r, const Vector3& toGround);
     static const Bounds& SweptBox(CullCells::Cell& cell, const Vector3& toGround);
     bool ClearedAgain(std::size_t index) const;
@@ -118,6 +123,7 @@ private:
     std::vector<DrawItem> extra_, overlay_;
     std::vector<const Texture*> sampled_;
     std::vector<std::pair<Ref<Renderer>, bool>> changed_;
+    std::vector<Renderer*> seen_;  // this frame's, each once
 };
 
 }  // namespace engine

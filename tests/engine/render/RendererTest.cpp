@@ -360,7 +360,19 @@ TEST_F(RenderSceneTest, KeptBoundsFollowMovesMeshChangesAndReEnabling) {
     filter->SetSharedMesh(Primitives::Box({100, 1, 1}));
     EXPECT_EQ(drawn(), 1u) << "another, wider mesh reaches into view";
     filter->mesh()->SetVertices({{-0.5f, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}});
-    EXPECT_EQ(drawn(), 0u) << "the same mesh, made small in place";
+    EXPECT_EQ(drawn(), 0u) << "its own copy, made small";
+    filter->mesh()->SetVertices({{-60, 0, 0}, {60, 0, 0}, {0, 0.5f, 0}});
+    EXPECT_EQ(drawn(), 1u) << "the mesh it already draws, made wide in place";
+    filter->mesh()->Clear();
+    EXPECT_EQ(drawn(), 0u) << "emptied in place";
+    filter->mesh()->SetVertices({{-60, 0, 0}, {60, 0, 0}, {0, 0.5f, 0}});
+    filter->mesh()->SetTriangles({0, 1, 2});
+    EXPECT_EQ(drawn(), 1u) << "filled again";
+    Destroy(filter);
+    EXPECT_EQ(drawn(), 1u) << "destroyed at the end of the frame";
+    EXPECT_EQ(drawn(), 0u) << "without its filter";
+    r->gameObject()->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Box({100, 1, 1}));
+    EXPECT_EQ(drawn(), 1u) << "a filter added later";
 
     r->transform()->SetPosition({0, 0, 10});
     EXPECT_EQ(drawn(), 1u);
@@ -391,9 +403,11 @@ TEST_F(RenderSceneTest, AKeptShadowSweepFollowsAMovedCaster) {
     EXPECT_EQ(backend->views[0].casters.size(), 1u);
 }
 
-// Passing over whole cells of renderers must leave every view with the very items, in the very
-// order, and the same renderers visible, as testing each renderer: a field of boxes and a camera
-// that roam at random, boxes moving a little or far, going and coming, changing layer or mesh.
+// Passing over whole cells of renderers and asking only the renderers that changed must leave
+// every view with the very items, in the very order, and the same renderers visible, as testing
+// and asking each renderer: a field of boxes and a camera that roam at random, boxes moving a
+// little or far, with their parents or alone, going and coming, changing layer or mesh, meshes
+// edited in place.
 TEST_F(RenderSceneTest, PassingOverCellsOutOfViewDrawsWhatTestingEveryRendererDraws) {
     std::mt19937 random(17);
     auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
@@ -416,10 +430,10 @@ TEST_F(RenderSceneTest, PassingOverCellsOutOfViewDrawsWhatTestingEveryRendererDr
         boxes.push_back(r);
     }
     auto pick = [&] { return boxes[std::uniform_int_distribution<std::size_t>(0, boxes.size() - 1)(random)]; };
-    auto drawn = [&](bool skip) {
-        SceneRenderer::skipCellsOutOfView = skip;
+    auto drawn = [&](bool quick) {
+        SceneRenderer::skipCellsOutOfView = SceneRenderer::walkOnlyChanged = quick;
         engine.Step(1.0 / 60);
-        SceneRenderer::skipCellsOutOfView = true;
+        SceneRenderer::skipCellsOutOfView = SceneRenderer::walkOnlyChanged = true;
         std::vector<bool> visible;
         for (MeshRenderer* r : boxes) visible.push_back(r->isVisible());
         return std::pair{backend->views.at(0), visible};
@@ -438,6 +452,16 @@ TEST_F(RenderSceneTest, PassingOverCellsOutOfViewDrawsWhatTestingEveryRendererDr
         toggled->SetEnabled(!toggled->enabled());
         if (frame % 5 == 0) pick()->gameObject()->SetLayer(frame % 10 == 0 ? 5 : 0);
         if (frame % 7 == 0) pick()->GetComponent<MeshFilter>()->SetSharedMesh(Primitives::Box({uniform(1, 40), 1, 1}));
+        if (frame % 3 == 0) {  // edited in place: its own copy the first time, that same mesh later
+            const float w = uniform(0.5f, 30);
+            pick()->GetComponent<MeshFilter>()->mesh()->SetVertices({{-w, 0, -1}, {w, 0, 1}, {0, 3, 0}});
+        }
+        if (frame % 11 == 0) box->SetVertices(std::vector<Vector3>(box->vertices().size(), Vector3(uniform(-1, 1))));
+        if (frame % 4 == 0) {
+            Transform* child = pick()->transform();
+            child->SetParent(frame % 8 == 0 ? nullptr : pick()->transform(), frame % 12 != 0);
+            if (child->parent()) child->parent()->SetPosition({uniform(-120, 120), uniform(-2, 12), uniform(-60, 260)});
+        }
         const auto [fast, fastVisible] = drawn(true);
         const auto [every, everyVisible] = drawn(false);
         EXPECT_EQ(fast.opaqueOrder, every.opaqueOrder);
