@@ -9,6 +9,7 @@
 #include "engine/math/Types.h"
 #include "engine/physics/BulletTypes.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/QueryMemo.h"
 #include "engine/physics/StayQuiet.h"
 #include "engine/physics/TouchMemo.h"
 
@@ -66,6 +67,7 @@ struct ColliderProxy final : TransformObserver {
     std::int64_t testedStep = -1;
     std::size_t ownIndex = SIZE_MAX;  // index in the world's list of own objects
     btTransform localToBody = btTransform::getIdentity();  // Solid: pose relative to the body's transform
+    QueryMemo queryMemo;  // what its tree walk met, while it is tested every step
     TouchMemo touchMemo;  // proofs of the trigger answers of the colliders that tested this one
     // Stay callbacks, [0] of triggers and [1] of collisions: the collider's object, and its body's
     // object, last found with no component that has one.

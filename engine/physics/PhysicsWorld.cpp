@@ -37,6 +37,9 @@ PhysicsWorld::Impl::Impl(PhysicsWorld* owner) : self(owner) {
     stack.reserve(256);
     found.reserve(64);
     foundOrder.reserve(64);
+    mergeScratch.reserve(64);
+    memoMet.reserve(256);
+    runStarts.reserve(16);
     foundContacts.reserve(256);
     pairs.reserve(64);
     newPairs.reserve(64);
@@ -72,6 +75,7 @@ PhysicsWorld::~PhysicsWorld() {
     // Whatever is still registered leaves the simulation; the components keep their proxies.
     for (ColliderProxy* p : impl_->colliders) {
         impl_->RemoveObject(p);
+        impl_->Forget(p);
         p->registered = false;
         p->dirty = false;
         p->attached = nullptr;

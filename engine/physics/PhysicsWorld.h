@@ -56,6 +56,9 @@ public:
     int simulatedObjectCount() const;
     int touchingPairCount() const;
     std::int64_t stepCount() const;
+    // A collider tested every step keeps what its tree walk met near it (on; tests turn it off to
+    // compare with a walk every step).
+    static inline bool keepQueryCandidates = true;
 
 private:
     // The component side: colliders and bodies join while enabled, and say when they changed.

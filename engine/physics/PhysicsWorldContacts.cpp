@@ -6,6 +6,7 @@
 
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/QuickTouch.h"
+#include "engine/physics/SortRuns.h"
 
 namespace engine {
 
@@ -55,6 +56,7 @@ struct PhysicsWorld::Impl::LeafVisitor : btDbvt::ICollide {
 };
 
 void PhysicsWorld::Impl::Query(btCollisionObject* obj) {
+    queryFirstFound = found.size();
     btVector3 mn, mx;
     obj->getCollisionShape()->getAabb(obj->getWorldTransform(), mn, mx);
     const btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
@@ -87,6 +89,10 @@ void PhysicsWorld::Impl::Narrow(btCollisionObject* obj, btBroadphaseProxy* proxy
             return;
         }
     }
+    Collide(obj, other);
+}
+
+void PhysicsWorld::Impl::Collide(btCollisionObject* obj, btCollisionObject* other) {
     btCollisionObjectWrapper w0(nullptr, obj->getCollisionShape(), obj, obj->getWorldTransform(), -1, -1);
     btCollisionObjectWrapper w1(nullptr, other->getCollisionShape(), other, other->getWorldTransform(), -1, -1);
     btCollisionAlgorithm* algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
@@ -147,9 +153,11 @@ void PhysicsWorld::Impl::AddContact(Collider* me, Collider* other, const Vector3
     const bool meFirst = km < ko;
     Collider* a = meFirst ? me : other;
     Collider* b = meFirst ? other : me;
-    if (found.empty() || found.back().a != a || found.back().b != b) {
+    // Points of one pair from one query go together; another query's find of it is a find of its own,
+    // which adds nothing.
+    if (found.size() == queryFirstFound || found.back().a != a || found.back().b != b) {
         found.push_back({a, b, meFirst ? km : ko, meFirst ? ko : km, static_cast<std::uint32_t>(foundContacts.size()), 0,
-                         static_cast<std::uint32_t>(found.size())});
+                         static_cast<std::uint32_t>(found.size()), IsTriggerPair(a, b)});
     }
     Found& f = found.back();
     if (!withPoint || f.count >= kMaxContactsPerPair) return;
@@ -167,11 +175,15 @@ void PhysicsWorld::Impl::ComputeContacts() {
         p->queuedForTest = false;
         if (!p->needsTest) continue;
         p->needsTest = false;
+        const bool everyStep = p->testedStep == step - 1;
         p->testedStep = step;
         if (p->role == ProxyRole::Solid) {
             if (BodyProxy* b = BodyOf(p->attached)) b->needsTest = true;
         } else if (p->inWorld) {
-            Query(p->object.get());
+            if (keepQueryCandidates && (everyStep || p->queryMemo.valid))
+                QueryKept(p);
+            else
+                Query(p->object.get());
         }
     }
     for (BodyProxy* b : bodies) {
@@ -183,15 +195,23 @@ void PhysicsWorld::Impl::ComputeContacts() {
         if (!b->solids.empty()) Query(b->body.get());
     }
     toTest.clear();
-    // Sorted through small keys: the finds themselves stay where they are.
+    SortFound();
+    MergePairs();
+}
+
+// Sorted through small keys: the finds themselves stay where they are. Kept candidates come in
+// pair order, so the keys are mostly a few sorted runs.
+void PhysicsWorld::Impl::SortFound() {
     foundOrder.clear();
     for (const Found& f : found) foundOrder.push_back({f.ka, f.kb, f.order});
-    std::sort(foundOrder.begin(), foundOrder.end(), [](const FoundKey& x, const FoundKey& y) {
-        if (x.ka != y.ka) return x.ka < y.ka;
-        if (x.kb != y.kb) return x.kb < y.kb;
-        return x.index < y.index;
-    });
-    MergePairs();
+    SortRuns(
+        foundOrder,
+        [](const FoundKey& x, const FoundKey& y) {
+            if (x.ka != y.ka) return x.ka < y.ka;
+            if (x.kb != y.kb) return x.kb < y.kb;
+            return x.index < y.index;
+        },
+        runStarts, mergeScratch);
 }
 
 void PhysicsWorld::Impl::KeepPair(Collider* a, Collider* b, std::uint64_t ka, std::uint64_t kb, bool trigger,
@@ -232,14 +252,14 @@ void PhysicsWorld::Impl::MergePairs() {
             }
         } else if (newFirst) {
             const Found& f = found[keys[j++].index];
-            const bool trigger = IsTriggerPair(f.a, f.b);
+            const bool trigger = f.trigger;
             KeepPair(f.a, f.b, f.ka, f.kb, trigger, foundContacts.data() + f.first, f.count);
             const Pair& kept = newPairs.back();
             AddEvent(f.a, f.b, EventKind::Enter, trigger, kept.first, kept.count);
         } else {
             const Pair& p = old[i++];
             const Found& f = found[keys[j++].index];
-            const bool trigger = IsTriggerPair(f.a, f.b);
+            const bool trigger = f.trigger;
             KeepPair(f.a, f.b, f.ka, f.kb, trigger, foundContacts.data() + f.first, f.count);
             const Pair& kept = newPairs.back();
             if (p.trigger != trigger) {

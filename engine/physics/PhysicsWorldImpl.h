@@ -1,8 +1,9 @@
 #pragma once
 // The inside of PhysicsWorld, shared by the files it is split into: PhysicsWorld.cpp (the system and
 // the component side), PhysicsWorldSync.cpp (registration, shapes, bodies, poses and the step),
-// PhysicsWorldContacts.cpp (contact queries and the touching pairs), PhysicsWorldDispatch.cpp (the
-// callbacks) and PhysicsWorldQueries.cpp (rays and overlaps). Internal to engine/physics.
+// PhysicsWorldContacts.cpp (contact queries and the touching pairs), PhysicsWorldMemos.cpp (the
+// kept query candidates), PhysicsWorldDispatch.cpp (the callbacks) and PhysicsWorldQueries.cpp
+// (rays and overlaps). Internal to engine/physics.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <algorithm>
@@ -18,7 +19,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/QueryMemo.h"
 #include "engine/physics/StepPairFilter.h"
+#include "engine/physics/TrackedBroadphase.h"
 
 namespace engine {
 
@@ -40,13 +43,14 @@ inline btDefaultCollisionConstructionInfo SmallCollisionPools() {
     return info;
 }
 
-struct PhysicsWorld::Impl {
+struct PhysicsWorld::Impl final : TrackedBroadphase::Listener {
     struct Found {
         Collider* a;
         Collider* b;
         std::uint64_t ka, kb;
         std::uint32_t first, count;
         std::uint32_t order;
+        bool trigger;
     };
     struct Pair {
         Collider* a;
@@ -67,11 +71,13 @@ struct PhysicsWorld::Impl {
     enum class QueryMode { Contacts, Overlap };
 
     explicit Impl(PhysicsWorld* owner);
+    // Bullet's world removes what is left in it after the lists above are gone.
+    ~Impl() { broadphase.SetListener(nullptr); }
 
     PhysicsWorld* self;
     btDefaultCollisionConfiguration config{SmallCollisionPools()};
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    TrackedBroadphase broadphase{this};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     StepPairFilter stepFilter;
@@ -96,7 +102,9 @@ struct PhysicsWorld::Impl {
         std::uint32_t index;  // in found
     };
     std::vector<Found> found;
-    std::vector<FoundKey> foundOrder;
+    std::size_t queryFirstFound = 0;  // the first find of the query under way
+    std::vector<FoundKey> foundOrder, mergeScratch;
+    std::vector<std::size_t> runStarts;  // scratch of SortFound
     std::vector<ContactPoint> foundContacts;
     std::vector<Pair> pairs, newPairs;
     std::vector<ContactPoint> pairContacts, newContacts;
@@ -163,6 +171,8 @@ struct PhysicsWorld::Impl {
     // Every object whose bounds meet obj's goes through Narrow.
     void Query(btCollisionObject* obj);
     void Narrow(btCollisionObject* obj, btBroadphaseProxy* proxy);
+    // Narrow's full contact algorithm, for pairs that the touch test does not settle.
+    void Collide(btCollisionObject* obj, btCollisionObject* other);
     // 1 when two convex objects touch, 0 when they are apart, -1 when this test cannot tell. With
     // `proof`, the proof of the last answer for the pair is tried first and the new one kept there.
     static int ConvexTouching(const btCollisionObject* a, const btCollisionObject* b, TouchProof* proof = nullptr);
@@ -173,6 +183,8 @@ struct PhysicsWorld::Impl {
     static bool KeyLess(std::uint64_t a0, std::uint64_t b0, std::uint64_t a1, std::uint64_t b1) {
         return a0 != a1 ? a0 < a1 : b0 < b1;
     }
+    // Puts found's keys into foundOrder, sorted by pair and then by when found.
+    void SortFound();
     void ComputeContacts();
     static bool IsTriggerPair(const Collider* a, const Collider* b) { return a->isTrigger() || b->isTrigger(); }
 
@@ -184,6 +196,24 @@ struct PhysicsWorld::Impl {
     void MergePairs();
     // Forgets a collider's pairs without exit callbacks, and drops its pending callbacks.
     void ForgetPairs(const Collider* c);
+
+    // --- kept query candidates (PhysicsWorldMemos.cpp) ------------------------------------------
+
+    std::vector<ColliderProxy*> memoOwners;  // colliders whose QueryMemo is valid
+    std::vector<btDbvtProxy*> memoMet;       // scratch of Remember
+
+    // Query for a collider tested every step: through its kept candidates, made again when its
+    // bounds leave their margin.
+    void QueryKept(ColliderProxy* p);
+    void Remember(ColliderProxy* p, const btDbvtVolume& bounds);
+    static bool Classify(const btCollisionObject* obj, btDbvtProxy* proxy, QueryMemo::Candidate& c);
+    static bool CandidateLess(const QueryMemo::Candidate& x, const QueryMemo::Candidate& y);
+    void Forget(ColliderProxy* p);
+    // A collider was resolved again and kept its object: its body may have changed.
+    void NoteKept();
+    void LeafAdded(btDbvtProxy* proxy) override;
+    void LeafSet(btDbvtProxy* proxy) override;
+    void LeafRemoving(btDbvtProxy* proxy) override;
 
     // --- callbacks (PhysicsWorldDispatch.cpp) --------------------------------------------------
 

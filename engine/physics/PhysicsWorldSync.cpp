@@ -162,6 +162,7 @@ void PhysicsWorld::Impl::ResolveCollider(ColliderProxy* p) {
         if (same) {
             p->object->setWorldTransform(ColliderPose(*p));
             world.updateSingleAabb(p->object.get());
+            NoteKept();
         } else {
             RemoveObject(p);
             if (!p->object || p->objectIsBody != wantBody) {

@@ -382,6 +382,26 @@ TEST(PhysicsContacts, AMeshReplacedWhileItsObjectScalesTakesTheNewHull) {
     EXPECT_EQ(zoneLog->Steps("TriggerEnter"), (std::vector<std::int64_t>{1, 3}));
 }
 
+// Both capsules move, so each step both test the pair; the second find adds nothing to the first
+// (it once added its point when the two finds came one after the other).
+TEST(PhysicsContacts, APairFoundFromBothSidesKeepsTheFirstFindsPoints) {
+    PhysicsScene s;
+    engine::GameObject* a = s.Object("A", {0, 0, 0});
+    engine::GameObject* b = s.Object("B", {0.5f, 0, 0});
+    for (engine::GameObject* go : {a, b}) {
+        s.Kinematic(go);
+        go->AddComponent<engine::CapsuleCollider>();
+    }
+    auto* log = a->AddComponent<Recorder>();
+    for (int step = 0; step < 3; ++step) {
+        a->transform()->SetPosition(Vector3(0, 0.01f * static_cast<float>(step), 0));
+        b->transform()->SetPosition(Vector3(0.5f, 0.01f * static_cast<float>(step), 0));
+        s.Step();
+    }
+    ASSERT_EQ(log->Count("CollisionEnter") + log->Count("CollisionStay"), 3);
+    for (const Callback& c : log->calls) EXPECT_EQ(c.contacts, 1) << c.kind << " in step " << c.step;
+}
+
 TEST(PhysicsContacts, DestroyedInsideATriggerRaisesNoExit) {
     PhysicsScene s;
     auto [zone, zoneLog, player] = s.PlayerInZone(2.0f);
