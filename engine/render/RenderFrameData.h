@@ -28,6 +28,8 @@ struct DrawItem {
     float viewDepth = 0.0f;  // distance along the camera's forward axis, for sorting
     int queue = 2000;
     std::uint64_t order = 0;  // ties in the sort keep this order
+    // An overlay item that leaves nothing of what was drawn before it on the screen.
+    bool coversScreen = false;
 };
 
 // The scene's directional light as one view sees it.

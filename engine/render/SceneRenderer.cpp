@@ -442,8 +442,6 @@ void SceneRenderer::RenderFrame(int screenWidth, int screenHeight) {
         v.culled = false;
         if (v.camera->targetTexture) continue;
         Cull(v, light, true);
-        NoteSampled(v.opaque, sampled_);
-        NoteSampled(v.transparent, sampled_);
     }
     extra_.clear();
     const auto& overlayHooks = OverlayHooks().hooks;
@@ -452,8 +450,28 @@ void SceneRenderer::RenderFrame(int screenWidth, int screenHeight) {
         Guarded([&] { hook(screenWidth, screenHeight, extra_); });
     }
     overlay_.clear();
-    for (const DrawItem& item : extra_)
-        if (item.material && !item.material->drawValues().drawsNothing) overlay_.push_back(item);
+    // An overlay item that covers the screen hides the screen's views and the overlay before it:
+    // they are culled, so that what they see counts as seen, but need not be drawn. Only in a
+    // cover's first frame (the program's first is the opening's splash): from its second on all
+    // is drawn as before, so that the driver has built what they need by the time it lifts.
+    bool screenCovered = false;
+    std::size_t coverAt = 0;
+    for (const DrawItem& item : extra_) {
+        if (!item.material || item.material->drawValues().drawsNothing) continue;
+        if (item.coversScreen) {
+            coverAt = overlay_.size();
+            screenCovered = true;
+        }
+        overlay_.push_back(item);
+    }
+    const bool hideCovered = screenCovered && !coveredBefore_;
+    coveredBefore_ = screenCovered;
+    if (hideCovered) overlay_.erase(overlay_.begin(), overlay_.begin() + static_cast<std::ptrdiff_t>(coverAt));
+    for (std::size_t i = 0; i < cameras_.size() && !hideCovered; ++i) {
+        if (!views_[i].culled) continue;
+        NoteSampled(views_[i].opaque, sampled_);
+        NoteSampled(views_[i].transparent, sampled_);
+    }
     NoteSampled(overlay_, sampled_);
     // A texture camera may feed another's picture: repeat until no more are needed.
     for (bool more = true; more;) {
@@ -472,7 +490,7 @@ void SceneRenderer::RenderFrame(int screenWidth, int screenHeight) {
     for (std::size_t i = 0; i < cameras_.size(); ++i) {
         View& v = views_[i];
         if (v.culled) {
-            if (ClearedAgain(i)) continue;
+            if ((hideCovered && !v.camera->targetTexture) || ClearedAgain(i)) continue;
             backend.DrawView(v.setup, light, ViewItems{v.opaque, v.transparent, v.casters});
         } else if (v.camera->targetTexture) {
             MarkSeen(*v.camera);  // not drawn, but what it would see still counts as seen

@@ -117,6 +117,7 @@ private:
     void RaiseVisibilityChanges();
 
     std::uint64_t frame_ = 0;
+    bool coveredBefore_ = false;  // the last frame's overlay covered the screen
     std::vector<Camera*> cameras_;
     std::vector<Passed> passed_;
     std::vector<View> views_;

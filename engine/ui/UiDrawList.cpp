@@ -38,12 +38,51 @@ void UiDrawList::ClipQuads(std::size_t first, const Rect& clip) {
     }
 }
 
+// One quad of the default material without a texture, every corner's alpha exactly 1 (so that
+// blending leaves nothing of what lies below), whose two triangles meet along a diagonal of an
+// axis-aligned rectangle holding the whole screen.
+bool UiDrawList::CoversScreen(const UiMeshBuilder& mesh, const Matrix4& matrix, const Color& factor) const {
+    if (screenWidth <= 0 || screenHeight <= 0 || mesh.vertices.size() != 4 || mesh.indices.size() != 6) return false;
+    Vector3 p[4];
+    for (int i = 0; i < 4; ++i) {
+        const UiVertex& v = mesh.vertices[i];
+        if (v.color.a * factor.a != 1.0f) return false;
+        p[i] = Vector3(matrix * Vector4(v.position, 1.0f));
+        if (p[i].z != 0.0f) return false;
+    }
+    const float x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+    const float y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y}), y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+    if (!(x0 <= 0.0f && y0 <= 0.0f && x1 >= static_cast<float>(screenWidth) && y1 >= static_cast<float>(screenHeight)))
+        return false;
+    // Each corner once.
+    int corners = 0;
+    for (const Vector3& c : p) {
+        if ((c.x != x0 && c.x != x1) || (c.y != y0 && c.y != y1)) return false;
+        corners |= 1 << ((c.x == x1 ? 1 : 0) + (c.y == y1 ? 2 : 0));
+    }
+    if (corners != 15) return false;
+    const std::uint32_t* a = mesh.indices.data();
+    const std::uint32_t* b = a + 3;
+    for (int i = 0; i < 6; ++i)
+        if (a[i] > 3) return false;
+    if (a[0] == a[1] || a[1] == a[2] || a[0] == a[2] || b[0] == b[1] || b[1] == b[2] || b[0] == b[2]) return false;
+    std::uint32_t shared[3];
+    int n = 0;
+    for (int i = 0; i < 3; ++i)
+        if (a[i] == b[0] || a[i] == b[1] || a[i] == b[2]) shared[n++] = a[i];
+    return n == 2 && p[shared[0]].x != p[shared[1]].x && p[shared[0]].y != p[shared[1]].y;
+}
+
 void UiDrawList::Append(bool world, const UiMeshBuilder& mesh, const Matrix4& matrix, const Color& factor,
                         const std::shared_ptr<Texture>& texture, const std::shared_ptr<Material>& material, bool clip,
                         const Rect& clipRect, int layer) {
     if (mesh.indices.empty()) return;
     std::vector<UiDrawBatch>& batches = world ? worldBatches : screenBatches;
-    const bool merge = !batches.empty() && batches.back().texture == texture && batches.back().material == material &&
+    const bool clipCoversScreen = !clip || (clipRect.xMin() <= 0.0f && clipRect.yMin() <= 0.0f &&
+                                            clipRect.xMax() >= static_cast<float>(screenWidth) &&
+                                            clipRect.yMax() >= static_cast<float>(screenHeight));
+    const bool cover = findCover && !world && !texture && !material && clipCoversScreen && CoversScreen(mesh, matrix, factor);
+    const bool merge = !cover && !batches.empty() && batches.back().texture == texture && batches.back().material == material &&
                        batches.back().clip == clip && (!clip || batches.back().clipRect == clipRect) &&
                        batches.back().layer == layer &&
                        batches.back().firstIndex + batches.back().indexCount == indices.size();
@@ -55,6 +94,7 @@ void UiDrawList::Append(bool world, const UiMeshBuilder& mesh, const Matrix4& ma
         batch.clipRect = clipRect;
         batch.layer = layer;
         batch.firstIndex = static_cast<std::uint32_t>(indices.size());
+        if (cover) coverBatch = static_cast<int>(batches.size());
         batches.push_back(batch);
     }
     const std::uint32_t base = static_cast<std::uint32_t>(vertices.size());

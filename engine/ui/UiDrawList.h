@@ -34,12 +34,20 @@ public:
     std::vector<std::uint32_t> indices;
     std::vector<UiDrawBatch> screenBatches;
     std::vector<UiDrawBatch> worldBatches;
+    // The screen's size in pixels, for telling a quad that covers all of it (0: none does).
+    int screenWidth = 0, screenHeight = 0;
+    // The screen batch that begins with the last plain opaque quad over the whole screen (-1:
+    // none): nothing drawn on the screen before it can show.
+    int coverBatch = -1;
+    // Off only to compare against drawing everything.
+    static inline bool findCover = true;
 
     void Clear() {
         vertices.clear();
         indices.clear();
         screenBatches.clear();
         worldBatches.clear();
+        coverBatch = -1;
     }
     // Appends a mesh transformed by `matrix` with its colours multiplied by `factor`, merging into
     // the last batch of the list when texture, material, clip and layer match.
@@ -49,6 +57,7 @@ public:
     std::size_t QuadCount() const { return indices.size() / 6; }
 
 private:
+    bool CoversScreen(const UiMeshBuilder& mesh, const Matrix4& matrix, const Color& factor) const;
     void ClipQuads(std::size_t firstVertex, const Rect& clip);
 };
 

@@ -94,6 +94,11 @@ void UiRenderer::DrawOverlay(std::vector<DrawItem>& items) {
         item.material = slot.material.get();
         item.receiveShadows = false;
         item.queue = std::max(slot.material->EffectiveQueue(), static_cast<int>(Material::kQueueOverlay));
+        // The batch begins with a covering quad, which the default material keeps opaque.
+        if (static_cast<int>(b) == list.coverBatch) {
+            const Material::DrawValues& values = slot.material->drawValues();
+            item.coversScreen = slot.material->shader() == Shader::Unlit() && values.color.a == 1.0f && values.alpha == 1.0f;
+        }
         items.push_back(item);
     }
 }

@@ -482,6 +482,8 @@ void UiSystem::BuildDrawList() {
     builtFrame_ = Time::frameCount();
     Collect();
     drawList_.Clear();
+    drawList_.screenWidth = Screen::width();
+    drawList_.screenHeight = Screen::height();
     for (std::size_t u = 0; u < unitCount_; ++u) {
         const Unit& unit = units_[drawOrder_[u]];
         for (const Element& e : unit.elements) {
