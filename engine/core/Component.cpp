@@ -19,6 +19,7 @@ bool Component::CompareTag(std::string_view tag) const { return gameObject_->Com
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (gameObject_) gameObject_->TouchTree();
     if (scene()) scene()->OnComponentEnabledChanged(this);
 }
 

@@ -23,6 +23,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool was = activeInHierarchy();
     activeSelf_ = active;
+    TouchTree();
     const bool now = activeInHierarchy();
     if (was != now && scene_) scene_->OnActiveChanged(this, now);
 }
@@ -43,10 +44,15 @@ void GameObject::SetLayerRecursively(int layer) {
     for (Transform* c : transform_.children()) c->gameObject()->SetLayerRecursively(layer);
 }
 
+void GameObject::TouchTree() {
+    for (Transform* t = &transform_; t; t = t->parent()) ++t->gameObject()->treeVersion_;
+}
+
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    TouchTree();
     if (scene_) scene_->OnComponentAttached(raw);
     return raw;
 }

@@ -51,6 +51,11 @@ public:
     // receives callbacks, so what a system found about the enabled ones (physics: that none has a
     // stay callback) holds while this count is unchanged.
     std::uint32_t componentEnables() const { return componentEnables_; }
+    // Bumped on this object and on each of its ancestors whenever this object changes what a walk
+    // of the tree finds: its activity, parent, children or their order, its components, their
+    // enabled flags or their destruction. What a system learnt about a subtree (the interface:
+    // which elements a canvas holds) holds while the count of the subtree's root is unchanged.
+    std::uint64_t treeVersion() const { return treeVersion_; }
 
     // Called by the scene when the layer changes, so systems can refilter (physics).
     static void (*onLayerChanged)(GameObject&);
@@ -58,6 +63,8 @@ public:
 private:
     friend class Scene;
     friend class Transform;
+    friend class Component;
+    void TouchTree();
     void OnParentChanged(bool wasActive);
     Component* Attach(std::unique_ptr<Component> c);
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
@@ -74,6 +81,7 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::uint32_t componentEnables_ = 0;
+    std::uint64_t treeVersion_ = 0;
 };
 
 template <class T, class... Args>

@@ -473,6 +473,7 @@ void Scene::DestroyNow(GameObject* object) {
         }
         go->MarkDead();
     }
+    object->TouchTree();
     object->transform()->DetachFromParent();
     for (GameObject* go : subtree) {
         go->transform()->parent_ = nullptr;
@@ -503,6 +504,7 @@ void Scene::ProcessDestroys() {
             if (c->enableCalled_) Disable(c);
             if (c->awoken_) Guarded([&] { c->OnDestroy(); });
             c->MarkDead();
+            c->gameObject()->TouchTree();
         }
         std::vector<Ref<GameObject>> objs;
         objs.swap(destroyObjects_);

@@ -42,24 +42,42 @@ std::vector<Canvas*> Canvas::ActiveCanvases() {
     return out;
 }
 
-bool Canvas::isRootCanvas() const {
-    const Transform* parent = gameObject()->transform()->parent();
-    return !parent || !parent->gameObject()->GetComponentInParent<Canvas>(true);
+const Canvas::TreeFacts& Canvas::Facts() const {
+    const Transform* top = gameObject()->transform();
+    while (top->parent()) top = top->parent();
+    const GameObject* root = top->gameObject();
+    if (facts_.root == root && facts_.rootId == root->GetInstanceID() && facts_.rootVersion == root->treeVersion())
+        return facts_;
+    facts_.root = root;
+    facts_.rootId = root->GetInstanceID();
+    facts_.rootVersion = root->treeVersion();
+    facts_.scaler = GetComponent<CanvasScaler>();
+    facts_.rect = GetComponent<RectTransform>();
+    facts_.line.clear();
+    for (const Transform* t = gameObject()->transform(); t; t = t->parent())
+        if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) facts_.line.push_back(c);
+    // The top-most canvas above this object (the own object's canvas does not count).
+    facts_.rootCanvas = const_cast<Canvas*>(this);
+    const bool ownObjectHasOne = !facts_.line.empty() && facts_.line.front()->gameObject() == gameObject();
+    if (facts_.line.size() > (ownObjectHasOne ? 1u : 0u)) facts_.rootCanvas = facts_.line.back();
+    return facts_;
 }
 
-Canvas* Canvas::rootCanvas() const {
-    Canvas* root = const_cast<Canvas*>(this);
-    for (const Transform* t = gameObject()->transform()->parent(); t; t = t->parent()) {
-        if (auto* c = t->gameObject()->GetComponent<Canvas>()) root = c;
-    }
-    return root;
+bool Canvas::isRootCanvas() const {
+    const TreeFacts& facts = Facts();
+    const bool ownObjectHasOne = !facts.line.empty() && facts.line.front()->gameObject() == gameObject();
+    return facts.line.size() == (ownObjectHasOne ? 1u : 0u);
 }
+
+Canvas* Canvas::rootCanvas() const { return Facts().rootCanvas; }
 
 const Canvas* Canvas::sortingCanvas() const {
-    for (const Transform* t = gameObject()->transform(); t; t = t->parent()) {
-        const Canvas* c = t->gameObject()->GetComponent<Canvas>();
-        if (!c || !c->enabled()) continue;
-        if (c->overrideSorting || c->isRootCanvas()) return c;
+    const std::vector<Canvas*>& line = Facts().line;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const Canvas* c = line[i];
+        if (!c->enabled()) continue;
+        // The last of the line has no canvas above it: a root.
+        if (c->overrideSorting || i + 1 == line.size()) return c;
     }
     return this;
 }
@@ -73,7 +91,7 @@ float Canvas::scaleFactor() const {
 float Canvas::textPixelsPerUnit() const {
     const Canvas* root = rootCanvas();
     if (root->renderMode == RenderMode::WorldSpace) {
-        const auto* scaler = root->GetComponent<CanvasScaler>();
+        const CanvasScaler* scaler = root->Facts().scaler;
         return scaler ? scaler->dynamicPixelsPerUnit : 1.0f;
     }
     return root->scaleFactor();
@@ -102,7 +120,7 @@ bool Canvas::ScreenPointToRay(const Vector2& screenPoint, Ray& ray) const {
 
 void Canvas::PlaceOnScreen(int screenWidth, int screenHeight) {
     if (renderMode != RenderMode::ScreenSpaceOverlay || !isRootCanvas()) return;
-    const auto* scaler = GetComponent<CanvasScaler>();
+    const CanvasScaler* scaler = Facts().scaler;
     currentScale_ = scaler ? scaler->ScaleFor(screenWidth, screenHeight) : 1.0f;
     if (currentScale_ <= 0) currentScale_ = 1.0f;
     Transform* t = gameObject()->transform();
@@ -114,7 +132,7 @@ void Canvas::PlaceOnScreen(int screenWidth, int screenHeight) {
         if (t->localRotation() != Quaternion(1, 0, 0, 0)) t->SetLocalRotation(Quaternion(1, 0, 0, 0));
     }
     if (t->localScale() != Vector3(currentScale_)) t->SetLocalScale(Vector3(currentScale_));
-    if (auto* rt = GetComponent<RectTransform>()) {
+    if (RectTransform* rt = Facts().rect) {
         const Vector2 size(static_cast<float>(screenWidth) / currentScale_, static_cast<float>(screenHeight) / currentScale_);
         if (rt->pivot() != Vector2(0.5f)) rt->SetPivot(Vector2(0.5f));
         if (rt->anchorMin() != Vector2(0.5f) || rt->anchorMax() != Vector2(0.5f)) rt->SetAnchors(Vector2(0.5f), Vector2(0.5f));

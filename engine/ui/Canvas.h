@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -11,6 +12,8 @@
 namespace engine {
 
 class Camera;
+class CanvasScaler;
+class RectTransform;
 
 // The root of an interface layer. A screen-space canvas is drawn over the 3D view in screen
 // pixels: it places itself at the screen's centre, scaled by its CanvasScaler, and its
@@ -53,8 +56,23 @@ public:
     void OnDisable() override;
 
 private:
+    // What the canvas knows of the tree around it: learnt again when the tree of its root changed
+    // (GameObject::treeVersion), so that the questions of every frame need no component look-ups.
+    struct TreeFacts {
+        const GameObject* root = nullptr;
+        std::uint64_t rootId = 0;
+        std::uint64_t rootVersion = 0;
+        Canvas* rootCanvas = nullptr;
+        CanvasScaler* scaler = nullptr;
+        RectTransform* rect = nullptr;
+        // The first canvas of this object and of every ancestor that has one, upwards.
+        std::vector<Canvas*> line;
+    };
+    const TreeFacts& Facts() const;
+
     std::uint64_t order_ = 0;
     float currentScale_ = 1.0f;
+    mutable TreeFacts facts_;
 };
 
 } // namespace engine

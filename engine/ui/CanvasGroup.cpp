@@ -2,20 +2,23 @@
 
 #include "engine/core/GameObject.h"
 
-
 namespace engine {
 
 void CanvasGroup::Apply(const GameObject& object, Effect& effect) {
     for (const auto& c : object.components()) {
         auto* group = dynamic_cast<CanvasGroup*>(c.get());
         if (!group || !group->IsAlive() || !group->enabled()) continue;
-        if (group->ignoreParentGroups) {
-            effect = Effect{group->alpha, group->interactable, group->blocksRaycasts};
-        } else {
-            effect.alpha *= group->alpha;
-            effect.interactable = effect.interactable && group->interactable;
-            effect.blocksRaycasts = effect.blocksRaycasts && group->blocksRaycasts;
-        }
+        group->Fold(effect);
+    }
+}
+
+void CanvasGroup::Fold(Effect& effect) const {
+    if (ignoreParentGroups) {
+        effect = Effect{alpha, interactable, blocksRaycasts};
+    } else {
+        effect.alpha *= alpha;
+        effect.interactable = effect.interactable && interactable;
+        effect.blocksRaycasts = effect.blocksRaycasts && blocksRaycasts;
     }
 }
 

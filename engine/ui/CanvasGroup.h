@@ -25,6 +25,8 @@ public:
     static Effect Resolve(const GameObject& object);
     // Folds this object's own enabled groups into the effect of its parents.
     static void Apply(const GameObject& object, Effect& effect);
+    // Folds this group into the effect of what lies above it.
+    void Fold(Effect& effect) const;
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Types.h"
 #include "engine/ui/UiMeshBuilder.h"
 
@@ -32,8 +33,11 @@ public:
     virtual std::shared_ptr<Texture> mainTexture() const { return nullptr; }
     // The triangles of this element in its local space (default: its rectangle in its colour).
     virtual void PopulateMesh(UiMeshBuilder& mesh);
-    // The same, from the interface's walk, which knows canvas() already (null: ask canvas()).
-    virtual void PopulateMeshInCanvas(UiMeshBuilder& mesh, const Canvas* /*canvas*/) { PopulateMesh(mesh); }
+    // The same, from the interface's walk, which knows canvas() already (null: ask canvas()) and
+    // the rectangle rectTransform()->rect() gives now (null: ask it).
+    virtual void PopulateMeshInCanvas(UiMeshBuilder& mesh, const Canvas* /*canvas*/, const Rect* /*rect*/) {
+        PopulateMesh(mesh);
+    }
     // Whether a local point inside the rectangle counts as a hit.
     virtual bool IsRaycastLocationValid(const Vector2& /*localPoint*/) const { return true; }
 

@@ -11,13 +11,20 @@ namespace engine {
 std::shared_ptr<Texture> Image::mainTexture() const { return sprite ? sprite->texture() : nullptr; }
 
 void Image::PopulateMesh(UiMeshBuilder& mesh) {
+    if (const RectTransform* rt = rectTransform()) PopulateMeshIn(mesh, *rt, rt->rect());
+}
+
+void Image::PopulateMeshInCanvas(UiMeshBuilder& mesh, const Canvas*, const Rect* rect) {
     const RectTransform* rt = rectTransform();
-    if (!rt) return;
+    if (rt) PopulateMeshIn(mesh, *rt, rect ? *rect : rt->rect());
+}
+
+void Image::PopulateMeshIn(UiMeshBuilder& mesh, const RectTransform& rt, const Rect& rect) {
     // Most images look the same for many frames: their quads are made again only when an input
     // changed.
     MeshInputs now;
-    now.rect = rt->rect();
-    now.pivot = rt->pivot();
+    now.rect = rect;
+    now.pivot = rt.pivot();
     if (sprite && sprite->texture()) {
         now.textureWidth = sprite->texture()->width();
         now.textureHeight = sprite->texture()->height();
@@ -29,7 +36,7 @@ void Image::PopulateMesh(UiMeshBuilder& mesh) {
     const bool sameSprite = !builtSprite_.owner_before(sprite) && !sprite.owner_before(builtSprite_);
     if (!hasQuads_ || !sameSprite || !(now == built_)) {
         quads_.Clear();
-        BuildQuads(quads_);
+        BuildQuads(quads_, now.rect, now.pivot);
         built_ = now;
         builtSprite_ = sprite;
         hasQuads_ = true;
@@ -39,9 +46,7 @@ void Image::PopulateMesh(UiMeshBuilder& mesh) {
     for (std::uint32_t i : quads_.indices) mesh.indices.push_back(base + i);
 }
 
-void Image::BuildQuads(UiMeshBuilder& mesh) const {
-    const RectTransform* rt = rectTransform();
-    Rect r = rt->rect();
+void Image::BuildQuads(UiMeshBuilder& mesh, Rect r, const Vector2& pivot) const {
     if (!sprite) {
         mesh.AddQuad(r.position(), r.position() + r.size(), Vector2(0.0f), Vector2(1.0f), color);
         return;
@@ -53,11 +58,11 @@ void Image::BuildQuads(UiMeshBuilder& mesh) const {
         const float rectAspect = r.width / std::max(r.height, 1e-6f);
         if (spriteAspect > rectAspect) {
             const float h = r.width / spriteAspect;
-            r.y += (r.height - h) * rt->pivot().y;
+            r.y += (r.height - h) * pivot.y;
             r.height = h;
         } else {
             const float w = r.height * spriteAspect;
-            r.x += (r.width - w) * rt->pivot().x;
+            r.x += (r.width - w) * pivot.x;
             r.width = w;
         }
     }

@@ -23,6 +23,7 @@ public:
 
     std::shared_ptr<Texture> mainTexture() const override;
     void PopulateMesh(UiMeshBuilder& mesh) override;
+    void PopulateMeshInCanvas(UiMeshBuilder& mesh, const Canvas* canvas, const Rect* rect) override;
 
 private:
     // Everything the quads are made from besides the sprite itself (whose rectangle and borders
@@ -37,7 +38,8 @@ private:
         Color color;
         bool operator==(const MeshInputs&) const = default;
     };
-    void BuildQuads(UiMeshBuilder& mesh) const;
+    void PopulateMeshIn(UiMeshBuilder& mesh, const RectTransform& rt, const Rect& rect);
+    void BuildQuads(UiMeshBuilder& mesh, Rect r, const Vector2& pivot) const;
 
     // The quads of the last build and what they were built from; the sprite is held weakly and
     // compared by owner, so that another sprite made where a freed one was is not taken for it.

@@ -5,9 +5,15 @@
 namespace engine {
 
 void RawImage::PopulateMesh(UiMeshBuilder& mesh) {
-    const RectTransform* rt = rectTransform();
-    if (!rt) return;
-    const Rect r = rt->rect();
+    if (const RectTransform* rt = rectTransform()) AddQuad(mesh, rt->rect());
+}
+
+void RawImage::PopulateMeshInCanvas(UiMeshBuilder& mesh, const Canvas*, const Rect* rect) {
+    if (rect) AddQuad(mesh, *rect);
+    else PopulateMesh(mesh);
+}
+
+void RawImage::AddQuad(UiMeshBuilder& mesh, const Rect& r) const {
     mesh.AddQuad(r.position(), r.position() + r.size(), uvRect.position(), uvRect.position() + uvRect.size(), color);
 }
 

@@ -16,6 +16,10 @@ public:
 
     std::shared_ptr<Texture> mainTexture() const override { return texture; }
     void PopulateMesh(UiMeshBuilder& mesh) override;
+    void PopulateMeshInCanvas(UiMeshBuilder& mesh, const Canvas* canvas, const Rect* rect) override;
+
+private:
+    void AddQuad(UiMeshBuilder& mesh, const Rect& r) const;
 };
 
 } // namespace engine

@@ -8,25 +8,36 @@
 
 namespace engine {
 
-void RectTransform::Awake() { SyncLayout(); }
+namespace {
+std::uint64_t g_layoutEdits = 0;
+} // namespace
 
-void RectTransform::SetAnchorMin(const Vector2& v) { anchorMin_ = v; SyncLayout(); }
-void RectTransform::SetAnchorMax(const Vector2& v) { anchorMax_ = v; SyncLayout(); }
+std::uint64_t RectTransform::LayoutEdits() { return g_layoutEdits; }
+
+void RectTransform::Edited() {
+    ++g_layoutEdits;
+    SyncLayout();
+}
+
+void RectTransform::Awake() { Edited(); }
+
+void RectTransform::SetAnchorMin(const Vector2& v) { anchorMin_ = v; Edited(); }
+void RectTransform::SetAnchorMax(const Vector2& v) { anchorMax_ = v; Edited(); }
 void RectTransform::SetAnchors(const Vector2& min, const Vector2& max) {
     anchorMin_ = min;
     anchorMax_ = max;
-    SyncLayout();
+    Edited();
 }
-void RectTransform::SetPivot(const Vector2& v) { pivot_ = v; SyncLayout(); }
-void RectTransform::SetAnchoredPosition(const Vector2& v) { anchoredPosition_ = v; SyncLayout(); }
-void RectTransform::SetSizeDelta(const Vector2& v) { sizeDelta_ = v; SyncLayout(); }
+void RectTransform::SetPivot(const Vector2& v) { pivot_ = v; Edited(); }
+void RectTransform::SetAnchoredPosition(const Vector2& v) { anchoredPosition_ = v; Edited(); }
+void RectTransform::SetSizeDelta(const Vector2& v) { sizeDelta_ = v; Edited(); }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const RectTransform* parent = parentRect();
     const Vector2 parentSize = parent ? parent->size() : Vector2(0.0f);
     const int i = axis == Axis::Horizontal ? 0 : 1;
     sizeDelta_[i] = size - parentSize[i] * (anchorMax_[i] - anchorMin_[i]);
-    SyncLayout();
+    Edited();
 }
 
 void RectTransform::StretchToParent() {
@@ -34,7 +45,7 @@ void RectTransform::StretchToParent() {
     anchorMax_ = Vector2(1.0f);
     anchoredPosition_ = Vector2(0.0f);
     sizeDelta_ = Vector2(0.0f);
-    SyncLayout();
+    Edited();
 }
 
 RectTransform* RectTransform::parentRect() const {
@@ -90,7 +101,10 @@ Rect RectTransform::SyncLayoutIn(const Rect* parentRect) {
     if (now != lastSize_) {
         const bool first = lastSize_.x < 0;
         lastSize_ = now;
-        if (!first) sizeChanged.Raise(now);
+        if (!first) {
+            ++g_layoutEdits;
+            sizeChanged.Raise(now);
+        }
     }
     return own;
 }

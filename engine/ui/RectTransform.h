@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -55,6 +56,10 @@ public:
     Rect RectIn(const Rect* parentRect) const;
     // Raised with the element's new size.
     Event<Vector2> sizeChanged;
+    // Counts every edit of any element's anchors, pivot, position or size, and every raise of
+    // sizeChanged (whose listeners may edit anything): a rectangle computed while the count stood
+    // still is what rect() would give now.
+    static std::uint64_t LayoutEdits();
 
     // A screen point (pixels from the lower left) in the element's local space: for elements of a
     // screen-space canvas directly, for world-space canvases along the canvas's event ray. False
@@ -71,6 +76,8 @@ public:
     void Awake() override;
 
 private:
+    void Edited();
+
     Vector2 anchorMin_{0.5f};
     Vector2 anchorMax_{0.5f};
     Vector2 pivot_{0.5f};

@@ -7,10 +7,12 @@
 
 namespace engine {
 
-void Text::SyncBlock() { SyncBlockIn(canvas()); }
+void Text::SyncBlock() { SyncBlockIn(canvas(), nullptr); }
 
-void Text::SyncBlockIn(const Canvas* c) {
-    if (const RectTransform* rt = rectTransform()) {
+void Text::SyncBlockIn(const Canvas* c, const Rect* rect) {
+    if (rect) {
+        block_.SetRect(rect->position(), rect->size());
+    } else if (const RectTransform* rt = rectTransform()) {
         const Rect r = rt->rect();
         block_.SetRect(r.position(), r.size());
     }
@@ -22,9 +24,9 @@ std::shared_ptr<Texture> Text::mainTexture() const { return GlyphTexture::Shared
 
 void Text::PopulateMesh(UiMeshBuilder& mesh) { AppendGlyphQuads(mesh); }
 
-void Text::PopulateMeshInCanvas(UiMeshBuilder& mesh, const Canvas* canvas) {
+void Text::PopulateMeshInCanvas(UiMeshBuilder& mesh, const Canvas* canvas, const Rect* rect) {
     if (!canvas || !canvas->IsAlive()) return PopulateMesh(mesh);
-    SyncBlockIn(canvas);
+    SyncBlockIn(canvas, rect);
     AppendLaidOutGlyphQuads(mesh);
 }
 

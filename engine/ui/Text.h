@@ -18,13 +18,13 @@ public:
 
     std::shared_ptr<Texture> mainTexture() const override;
     void PopulateMesh(UiMeshBuilder& mesh) override;
-    void PopulateMeshInCanvas(UiMeshBuilder& mesh, const Canvas* canvas) override;
+    void PopulateMeshInCanvas(UiMeshBuilder& mesh, const Canvas* canvas, const Rect* rect) override;
 
 protected:
     void SyncBlock() override;
 
 private:
-    void SyncBlockIn(const Canvas* canvas);
+    void SyncBlockIn(const Canvas* canvas, const Rect* rect);
 };
 
 } // namespace engine

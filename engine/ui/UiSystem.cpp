@@ -146,23 +146,39 @@ void UiSystem::Collect() {
         if (canvas->isRootCanvas()) canvas->PlaceOnScreen(w, h);
         if (unitCount_ == units_.size()) units_.emplace_back();
         Unit& unit = units_[unitCount_++];
-        unit.canvas = canvas;
+        GameObject* object = canvas->gameObject();
+        const GameObject* root = object->transform()->root()->gameObject();
+        unit.clean = StillClean(unit, *canvas, *root);
+        if (!unit.clean) {
+            unit.canvas = canvas;
+            unit.canvasId = canvas->GetInstanceID();
+            unit.root = root;
+            unit.rootId = root->GetInstanceID();
+            unit.rootVersion = root->treeVersion();
+            const Transform* parent = object->transform()->parent();
+            LearnAbove(unit, parent ? parent->gameObject() : nullptr);
+        }
         unit.world = canvas->rootCanvas()->renderMode == Canvas::RenderMode::WorldSpace;
         unit.sortingOrder = canvas->sortingOrder;
         unit.order = canvas->registrationOrder();
-        unit.layer = canvas->gameObject()->layer();
+        unit.layer = object->layer();
         unit.elements.clear();
         unit.cursor = 0;
         CanvasGroup::Effect effect;
-        const Transform* parent = canvas->gameObject()->transform()->parent();
-        if (parent) effect = CanvasGroup::Resolve(*parent->gameObject());
-        const RectTransform* parentRt = parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
-        const Rect parentRect = parentRt ? parentRt->rect() : Rect();
-        Traverse(canvas->gameObject(), unit, effect, false, Rect(), parentRt ? &parentRect : nullptr, nullptr);
+        for (const CanvasGroup* group : unit.parentGroups) group->Fold(effect);
+        const Rect parentRect = unit.parentRect ? unit.parentRect->rect() : Rect();
+        unit.layoutEdits = RectTransform::LayoutEdits();
+        Traverse(object, unit, effect, false, Rect(), unit.parentRect ? &parentRect : nullptr, nullptr);
         // Whatever the walk did not reach this time is gone from the unit.
         if (unit.cursor < unit.nodes.size()) {
             unit.components.resize(unit.nodes[unit.cursor].firstComponent);
             unit.nodes.resize(unit.cursor);
+        }
+        if (!unit.clean) {
+            unit.canvasComponents.clear();
+            for (std::size_t i = 0; i < unit.components.size(); ++i)
+                if (unit.components[i].kind == Kind::Canvas && unit.components[i].alive)
+                    unit.canvasComponents.push_back(static_cast<std::uint32_t>(i));
         }
     }
     drawOrder_.resize(unitCount_);
@@ -174,6 +190,31 @@ void UiSystem::Collect() {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.order < b.order;
     });
+}
+
+bool UiSystem::StillClean(const Unit& unit, const Canvas& canvas, const GameObject& root) {
+    if (unit.canvas != &canvas || unit.canvasId != canvas.GetInstanceID() || unit.root != &root ||
+        unit.rootId != root.GetInstanceID() || unit.rootVersion != root.treeVersion() || unit.nodes.empty())
+        return false;
+    for (std::uint32_t i : unit.canvasComponents) {
+        const CachedComponent& k = unit.components[i];
+        if (static_cast<const Canvas*>(k.component)->overrideSorting != k.overrideSorting) return false;
+    }
+    return true;
+}
+
+void UiSystem::LearnAbove(Unit& unit, const GameObject* parent) {
+    unit.parentRect = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    // As CanvasGroup::Resolve: the enabled groups of the top-most object first.
+    unit.parentGroups.clear();
+    for (const Transform* t = parent ? parent->transform() : nullptr; t; t = t->parent()) {
+        const auto& components = t->gameObject()->components();
+        for (auto it = components.rbegin(); it != components.rend(); ++it) {
+            const auto* group = dynamic_cast<const CanvasGroup*>(it->get());
+            if (group && group->IsAlive() && group->enabled()) unit.parentGroups.push_back(group);
+        }
+    }
+    std::reverse(unit.parentGroups.begin(), unit.parentGroups.end());
 }
 
 bool UiSystem::Matches(const Node& node, const Unit& unit, const GameObject& object) {
@@ -194,6 +235,10 @@ bool UiSystem::Matches(const Node& node, const Unit& unit, const GameObject& obj
 const UiSystem::Node& UiSystem::NodeFor(GameObject* object, Unit& unit) {
     const std::size_t at = unit.cursor++;
     if (at < unit.nodes.size()) {
+        // A listener called by the walk may change the tree: then each node is compared again.
+        if (unit.clean && unit.nodes[at].object == object && unit.root->treeVersion() == unit.rootVersion)
+            return unit.nodes[at];
+        unit.clean = false;
         if (Matches(unit.nodes[at], unit, *object)) return unit.nodes[at];
         unit.components.resize(unit.nodes[at].firstComponent);
         unit.nodes.resize(at);
@@ -239,14 +284,7 @@ void UiSystem::Traverse(GameObject* object, Unit& unit, CanvasGroup::Effect effe
         for (std::uint32_t i = 0; i < node.componentCount; ++i) {
             const CachedComponent& k = first[i];
             if (k.kind != Kind::Group || !k.alive || !k.enabled) continue;
-            const auto* group = static_cast<const CanvasGroup*>(k.component);
-            if (group->ignoreParentGroups) {
-                effect = CanvasGroup::Effect{group->alpha, group->interactable, group->blocksRaycasts};
-            } else {
-                effect.alpha *= group->alpha;
-                effect.interactable = effect.interactable && group->interactable;
-                effect.blocksRaycasts = effect.blocksRaycasts && group->blocksRaycasts;
-            }
+            static_cast<const CanvasGroup*>(k.component)->Fold(effect);
         }
     }
     Rect own;
@@ -265,7 +303,8 @@ void UiSystem::Traverse(GameObject* object, Unit& unit, CanvasGroup::Effect effe
         if (!k.alive || !k.enabled) continue;
         switch (k.kind) {
             case Kind::Graphic:
-                unit.elements.push_back(Element{static_cast<Graphic*>(k.component), nearestCanvas, effect, clip, clipRect});
+                unit.elements.push_back(Element{static_cast<Graphic*>(k.component), nearestCanvas, effect, clip, clipRect,
+                                                node.rect != nullptr, own});
                 break;
             // effect holds the groups of this object and its parents, as CanvasGroup::Resolve would.
             case Kind::Selectable: static_cast<Selectable*>(k.component)->ApplyTint(effect.interactable); break;
@@ -492,7 +531,8 @@ void UiSystem::BuildDrawList() {
             const float alpha = e.effect.alpha * g->alphaMultiplier * g->tint.a;
             if (alpha <= 0.0f) continue;
             mesh_.Clear();
-            Guarded([&] { g->PopulateMeshInCanvas(mesh_, e.canvas); });
+            const bool rectHolds = e.hasRect && RectTransform::LayoutEdits() == unit.layoutEdits;
+            Guarded([&] { g->PopulateMeshInCanvas(mesh_, e.canvas, rectHolds ? &e.rect : nullptr); });
             const Color factor(g->tint.r, g->tint.g, g->tint.b, alpha);
             drawList_.Append(unit.world, mesh_, g->gameObject()->transform()->localToWorldMatrix(), factor,
                              g->mainTexture(), g->material, e.clip, e.clipRect, g->gameObject()->layer());

@@ -85,6 +85,8 @@ private:
         CanvasGroup::Effect effect;
         bool clip;
         Rect clipRect;
+        bool hasRect;  // its object's RectTransform, whose rectangle the walk found as rect
+        Rect rect;
     };
     // What the walk learnt about an object the last time it changed: its components with the
     // state they had then, and what each is to the interface. A node is reused while the live
@@ -110,7 +112,8 @@ private:
         std::uint32_t componentCount;
     };
     struct Unit {
-        Canvas* canvas;
+        Canvas* canvas = nullptr;
+        std::uint64_t canvasId = 0;
         bool world;
         int sortingOrder;
         std::uint64_t order;
@@ -119,6 +122,18 @@ private:
         std::vector<Node> nodes;  // in the walk's order
         std::vector<CachedComponent> components;
         std::size_t cursor = 0;
+        // The tree the nodes were learnt from: while its root's tree version stands, every node
+        // still matches (only the canvases' sorting switches, being fields, are compared).
+        const GameObject* root = nullptr;
+        std::uint64_t rootId = 0;
+        std::uint64_t rootVersion = 0;
+        bool clean = false;
+        std::vector<std::uint32_t> canvasComponents;  // indices into components
+        // What lies above the canvas, kept with the nodes: the parent's rectangle and groups.
+        const RectTransform* parentRect = nullptr;
+        std::vector<const CanvasGroup*> parentGroups;  // top-most first
+        // RectTransform::LayoutEdits() when the walk began: its rectangles hold while it stands.
+        std::uint64_t layoutEdits = 0;
     };
 
     void Collect();
@@ -126,6 +141,8 @@ private:
                   const Rect* parentRect, Canvas* nearestCanvas);
     const Node& NodeFor(GameObject* object, Unit& unit);
     static bool Matches(const Node& node, const Unit& unit, const GameObject& object);
+    static bool StillClean(const Unit& unit, const Canvas& canvas, const GameObject& root);
+    static void LearnAbove(Unit& unit, const GameObject* parent);
     void HandleEnterExit(GameObject* newEnter);
     Vector2 ToScreen(const PointerState& state) const;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -232,6 +234,51 @@ TEST_F(LifecycleTest, ReparentingKeepsTheWorldPose) {
     const Vector3 back = parent->transform()->TransformPoint(local);
     EXPECT_NEAR(back.z, 3, 1e-4);
     EXPECT_EQ(parent->transform()->Find("C"), child->transform());
+}
+
+// Every change a walk of the tree would find raises the tree version of the changed object and
+// of each of its ancestors, in both trees when an object moves from one to another; a change of
+// pose or a field raises none.
+TEST_F(LifecycleTest, TreeVersionsRiseUpTheLineOfEveryChangeOfTheTree) {
+    engine.LoadScene([](Scene&) {});
+    Scene& s = engine.scene();
+    GameObject* rootA = s.CreateGameObject("A");
+    GameObject* mid = s.CreateGameObject("Mid", rootA->transform());
+    GameObject* leaf = s.CreateGameObject("Leaf", mid->transform());
+    GameObject* sibling = s.CreateGameObject("Sibling", mid->transform());
+    GameObject* rootB = s.CreateGameObject("B");
+    Quiet* quiet = leaf->AddComponent<Quiet>();
+    engine.Step(1.0 / 60);
+    const struct {
+        const char* step;
+        std::function<void()> change;
+        std::vector<GameObject*> raised;
+    } steps[] = {
+        {"deactivated", [&] { leaf->SetActive(false); }, {leaf, mid, rootA}},
+        {"activated", [&] { leaf->SetActive(true); }, {leaf, mid, rootA}},
+        {"a component added", [&] { leaf->AddComponent<Quiet>(); }, {leaf, mid, rootA}},
+        {"a component disabled", [&] { quiet->SetEnabled(false); }, {leaf, mid, rootA}},
+        {"siblings reordered", [&] { sibling->transform()->SetAsFirstSibling(); }, {sibling, mid, rootA}},
+        {"moved to another tree", [&] { leaf->transform()->SetParent(rootB->transform()); }, {leaf, mid, rootA, rootB}},
+        {"moved back", [&] { leaf->transform()->SetParent(mid->transform()); }, {leaf, mid, rootA, rootB}},
+        {"a component destroyed", [&] { Destroy(quiet); }, {leaf, mid, rootA}},
+        {"an object destroyed", [&] { Destroy(sibling); }, {mid, rootA}},
+        {"moved and renamed only", [&] {
+             leaf->transform()->SetLocalPosition({1, 2, 3});
+             leaf->SetName("Moved");
+         }, {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        std::vector<std::pair<GameObject*, std::uint64_t>> before;
+        for (GameObject* o : {rootA, mid, leaf, rootB}) before.emplace_back(o, o->treeVersion());
+        step.change();
+        engine.Step(1.0 / 60);  // destroys happen at the end of the frame
+        for (const auto& [o, version] : before) {
+            const bool raised = std::find(step.raised.begin(), step.raised.end(), o) != step.raised.end();
+            EXPECT_EQ(o->treeVersion() != version, raised) << o->name();
+        }
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/text/TextBlock.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GlyphTexture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -403,6 +404,7 @@ TEST(UiDrawListTest, EveryChangeOfTheTreeReachesTheNextFramesList) {
     RectTransform* other = t.Element("Other", 800, 1500, 200, 200);
     other->gameObject()->AddComponent<Image>()->color = Color(0, 0, 1, 1);
     RectTransform* bare = t.Element("Bare", 800, 300, 100, 100);
+    Canvas* nested = nullptr;
     t.Frame();
 
     auto sameAsAFirstLook = [&](const char* step) {
@@ -434,21 +436,95 @@ TEST(UiDrawListTest, EveryChangeOfTheTreeReachesTheNextFramesList) {
         {"a graphic is disabled", [&] { bImage->SetEnabled(false); }, 3},
         {"an object gains a graphic", [&] { bare->gameObject()->AddComponent<Image>(); }, 4},
         {"siblings swap", [&] { b->transform()->SetAsFirstSibling(); bImage->SetEnabled(true); }, 5},
+        {"and swap back", [&] { b->transform()->SetAsLastSibling(); }, 5},
         {"an element moves to another parent", [&] { a->transform()->SetParent(other->transform(), false); }, 5},
         {"a parent's size changes", [&] { other->SetSizeDelta(Vector2(300, 120)); }, 5},
         {"a group hides a subtree", [&] { other->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.0f; }, 3},
         {"a mask clips", [&] { panel->gameObject()->AddComponent<RectMask2D>(); b->SetAnchoredPosition(Vector2(390, 100)); }, 3},
         {"an element is destroyed", [&] { Destroy(b->gameObject()); }, 2},
         {"a nested canvas sorts on its own", [&] {
-             auto* nested = panel->gameObject()->AddComponent<Canvas>();
+             nested = panel->gameObject()->AddComponent<Canvas>();
              nested->overrideSorting = true;
              nested->sortingOrder = -1;
          }, 2},
+        {"and above the rest", [&] { nested->sortingOrder = 1; }, 2},
+        {"and no longer on its own", [&] { nested->overrideSorting = false; }, 2},
+        {"a graphic is destroyed", [&] { Destroy(bare->gameObject()->GetComponent<Image>()); }, 1},
     };
     for (const auto& s : steps) {
         s.change();
         sameAsAFirstLook(s.step);
         EXPECT_EQ(t.ui.drawList().QuadCount(), s.quads) << s.step;
+    }
+}
+
+// The walk's rectangles are drawn only while no rectangle changed since: a size listener that
+// resizes an element the walk has passed must see it drawn at its new size.
+TEST(UiDrawListTest, RectanglesChangedDuringTheWalkAreDrawnAsTheyAreNow) {
+    UiTestScene t;
+    RectTransform* panel = t.Element("Panel", 300, 300, 400, 400);
+    RectTransform* early = t.Element("Early", 100, 100, 50, 50, panel->transform());
+    early->gameObject()->AddComponent<Image>();
+    RectTransform* stretched = t.Element("Stretched", 0, 0, 0, 0, panel->transform());
+    stretched->StretchToParent();
+    stretched->gameObject()->AddComponent<Image>();
+    auto listener = stretched->sizeChanged.Subscribe([&](Vector2 size) { early->SetSizeDelta(size * 0.25f); });
+    t.Frame();
+    for (const Vector2 size : {Vector2(320, 480), Vector2(100, 40)}) {
+        panel->SetSizeDelta(size);  // the stretched child learns it in the walk, after the early one
+        t.Frame();
+        UiSystem fresh;
+        fresh.BuildDrawList();
+        const UiDrawList& kept = t.ui.drawList();
+        ASSERT_EQ(kept.vertices.size(), fresh.drawList().vertices.size());
+        for (std::size_t i = 0; i < kept.vertices.size(); ++i)
+            EXPECT_EQ(kept.vertices[i].position, fresh.drawList().vertices[i].position) << size.x << ", vertex " << i;
+    }
+}
+
+// A canvas answers its questions about the tree from what it learnt, until the tree changes.
+TEST(CanvasTest, TreeQuestionsFollowEveryChangeOfTheTree) {
+    UiTestScene t;
+    GameObject* holder = t.scene().CreateGameObject("Holder");
+    holder->AddComponent<RectTransform>();
+    RectTransform* panel = t.Element("Panel", 300, 300, 400, 400);
+    Canvas* nested = panel->gameObject()->AddComponent<Canvas>();
+    Canvas* above = nullptr;
+    CanvasScaler* scaler = nullptr;
+    t.Frame();
+    const struct {
+        const char* step;
+        std::function<void()> change;
+        std::function<const Canvas*()> root, sorting;
+        bool isRoot;
+        float pixelsPerUnit;
+    } steps[] = {
+        {"nested", [] {}, [&] { return t.canvas; }, [&] { return t.canvas; }, false, 1.0f},
+        {"sorting on its own", [&] { nested->overrideSorting = true; }, [&] { return t.canvas; }, [&] { return nested; }, false, 1.0f},
+        {"the root canvas disabled", [&] { nested->overrideSorting = false; t.canvas->SetEnabled(false); },
+         [&] { return t.canvas; }, [&] { return nested; }, false, 1.0f},
+        {"moved out", [&] { panel->transform()->SetParent(holder->transform()); },
+         [&] { return nested; }, [&] { return nested; }, true, 1.0f},
+        {"a canvas above", [&] { above = holder->AddComponent<Canvas>(); },
+         [&] { return above; }, [&] { return above; }, false, 1.0f},
+        {"that canvas destroyed", [&] { Destroy(above); }, [&] { return nested; }, [&] { return nested; }, true, 1.0f},
+        {"a world canvas with a scaler", [&] {
+             nested->renderMode = Canvas::RenderMode::WorldSpace;
+             scaler = panel->gameObject()->AddComponent<CanvasScaler>();
+             scaler->dynamicPixelsPerUnit = 3.0f;
+         }, [&] { return nested; }, [&] { return nested; }, true, 3.0f},
+        {"the scaler destroyed", [&] { Destroy(scaler); }, [&] { return nested; }, [&] { return nested; }, true, 1.0f},
+        {"moved back", [&] { panel->transform()->SetParent(t.canvas->transform()); t.canvas->SetEnabled(true); },
+         [&] { return t.canvas; }, [&] { return t.canvas; }, false, t.canvas->scaleFactor()},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.change();
+        t.Frame();
+        EXPECT_EQ(nested->rootCanvas(), s.root());
+        EXPECT_EQ(nested->sortingCanvas(), s.sorting());
+        EXPECT_EQ(nested->isRootCanvas(), s.isRoot);
+        EXPECT_EQ(nested->textPixelsPerUnit(), s.pixelsPerUnit);
     }
 }
 
