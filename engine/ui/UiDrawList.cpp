@@ -4,7 +4,7 @@
 
 namespace engine {
 
-void UiDrawList::ClipQuads(std::size_t first, const Rect& clip) {
+void UiDrawList::ClipQuads(std::vector<UiVertex>& vertices, std::size_t first, const Rect& clip) {
     // Quads come as bottom-left, top-left, top-right, bottom-right; axis-aligned ones are cut to
     // the clip rectangle here, so that a renderer without scissor rectangles still clips them.
     for (std::size_t q = first; q + 3 < vertices.size(); q += 4) {
@@ -73,10 +73,9 @@ bool UiDrawList::CoversScreen(const UiMeshBuilder& mesh, const Matrix4& matrix, 
     return n == 2 && p[shared[0]].x != p[shared[1]].x && p[shared[0]].y != p[shared[1]].y;
 }
 
-void UiDrawList::Append(bool world, const UiMeshBuilder& mesh, const Matrix4& matrix, const Color& factor,
-                        const std::shared_ptr<Texture>& texture, const std::shared_ptr<Material>& material, bool clip,
-                        const Rect& clipRect, int layer) {
-    if (mesh.indices.empty()) return;
+UiDrawBatch& UiDrawList::BatchFor(bool world, const UiMeshBuilder& mesh, const Matrix4& matrix, const Color& factor,
+                                  const std::shared_ptr<Texture>& texture, const std::shared_ptr<Material>& material,
+                                  bool clip, const Rect& clipRect, int layer) {
     std::vector<UiDrawBatch>& batches = world ? worldBatches : screenBatches;
     const bool clipCoversScreen = !clip || (clipRect.xMin() <= 0.0f && clipRect.yMin() <= 0.0f &&
                                             clipRect.xMax() >= static_cast<float>(screenWidth) &&
@@ -94,19 +93,71 @@ void UiDrawList::Append(bool world, const UiMeshBuilder& mesh, const Matrix4& ma
         batch.clipRect = clipRect;
         batch.layer = layer;
         batch.firstIndex = static_cast<std::uint32_t>(indices.size());
+        batch.firstVertex = batch.vertexEnd = static_cast<std::uint32_t>(vertices.size());
         if (cover) coverBatch = static_cast<int>(batches.size());
         batches.push_back(batch);
     }
-    const std::uint32_t base = static_cast<std::uint32_t>(vertices.size());
+    return batches.back();
+}
+
+void UiDrawList::TransformInto(const UiMeshBuilder& mesh, const Matrix4& matrix, const Color& factor, bool clip,
+                               const Rect& clipRect, std::vector<UiVertex>& out) {
+    const std::size_t base = out.size();
     for (const UiVertex& v : mesh.vertices) {
-        UiVertex out = v;
-        out.position = Vector3(matrix * Vector4(v.position, 1.0f));
-        out.color = Color(v.color.r * factor.r, v.color.g * factor.g, v.color.b * factor.b, v.color.a * factor.a);
-        vertices.push_back(out);
+        UiVertex o = v;
+        o.position = Vector3(matrix * Vector4(v.position, 1.0f));
+        o.color = Color(v.color.r * factor.r, v.color.g * factor.g, v.color.b * factor.b, v.color.a * factor.a);
+        out.push_back(o);
     }
-    if (clip && mesh.vertices.size() % 4 == 0) ClipQuads(base, clipRect);
-    for (std::uint32_t i : mesh.indices) indices.push_back(base + i);
-    batches.back().indexCount += static_cast<std::uint32_t>(mesh.indices.size());
+    if (clip && mesh.vertices.size() % 4 == 0) ClipQuads(out, base, clipRect);
+}
+
+void UiDrawList::Transform(const UiMeshBuilder& mesh, const Matrix4& matrix, const Color& factor, bool clip,
+                           const Rect& clipRect, std::vector<UiVertex>& out) {
+    out.clear();
+    TransformInto(mesh, matrix, factor, clip, clipRect, out);
+}
+
+bool UiDrawList::Spans(const std::vector<std::uint32_t>& meshIndices, std::size_t count) {
+    if (count == 0 || meshIndices.empty()) return false;
+    std::uint32_t lo = UINT32_MAX, hi = 0;
+    for (std::uint32_t i : meshIndices) {
+        lo = std::min(lo, i);
+        hi = std::max(hi, i);
+    }
+    return lo == 0 && hi + 1 == count;
+}
+
+void UiDrawList::AddIndices(UiDrawBatch& batch, std::uint32_t base, const std::vector<std::uint32_t>& meshIndices,
+                            std::size_t vertexCount, bool spans) {
+    const std::size_t at = indices.size();
+    indices.resize(at + meshIndices.size());
+    std::uint32_t* out = indices.data() + at;
+    for (std::size_t i = 0; i < meshIndices.size(); ++i) out[i] = base + meshIndices[i];
+    batch.indexCount += static_cast<std::uint32_t>(meshIndices.size());
+    batch.vertexEnd = base + static_cast<std::uint32_t>(vertexCount);
+    batch.spanned = batch.spanned && spans;
+}
+
+void UiDrawList::Append(bool world, const UiMeshBuilder& mesh, const Matrix4& matrix, const Color& factor,
+                        const std::shared_ptr<Texture>& texture, const std::shared_ptr<Material>& material, bool clip,
+                        const Rect& clipRect, int layer) {
+    if (mesh.indices.empty()) return;
+    UiDrawBatch& batch = BatchFor(world, mesh, matrix, factor, texture, material, clip, clipRect, layer);
+    const std::uint32_t base = static_cast<std::uint32_t>(vertices.size());
+    TransformInto(mesh, matrix, factor, clip, clipRect, vertices);
+    AddIndices(batch, base, mesh.indices, mesh.vertices.size(), Spans(mesh.indices, mesh.vertices.size()));
+}
+
+void UiDrawList::AppendTransformed(bool world, const UiMeshBuilder& mesh, const Matrix4& matrix, const Color& factor,
+                                   const std::vector<UiVertex>& transformed, bool spans,
+                                   const std::shared_ptr<Texture>& texture, const std::shared_ptr<Material>& material,
+                                   bool clip, const Rect& clipRect, int layer) {
+    if (mesh.indices.empty()) return;
+    UiDrawBatch& batch = BatchFor(world, mesh, matrix, factor, texture, material, clip, clipRect, layer);
+    const std::uint32_t base = static_cast<std::uint32_t>(vertices.size());
+    vertices.insert(vertices.end(), transformed.begin(), transformed.end());
+    AddIndices(batch, base, mesh.indices, transformed.size(), spans);
 }
 
 } // namespace engine

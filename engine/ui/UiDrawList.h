@@ -24,6 +24,11 @@ struct UiDrawBatch {
     int layer = 0;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
+    // The run of the list's vertices the batch's meshes added; spanned says that each of them
+    // names its first and its last vertex, so that the run is what the indices name.
+    std::uint32_t firstVertex = 0;
+    std::uint32_t vertexEnd = 0;
+    bool spanned = true;
 };
 
 // Everything the interface draws this frame, for the renderer to consume. Texture colours are
@@ -54,11 +59,29 @@ public:
     void Append(bool world, const UiMeshBuilder& mesh, const Matrix4& matrix, const Color& factor,
                 const std::shared_ptr<Texture>& texture, const std::shared_ptr<Material>& material, bool clip,
                 const Rect& clipRect, int layer);
+    // The vertices Append adds for a mesh, for callers that keep them while its inputs stay the same.
+    static void Transform(const UiMeshBuilder& mesh, const Matrix4& matrix, const Color& factor, bool clip,
+                          const Rect& clipRect, std::vector<UiVertex>& out);
+    // Whether the indices name vertex 0 and the last of count vertices, and none outside them.
+    static bool Spans(const std::vector<std::uint32_t>& indices, std::size_t count);
+    // The same as Append, given the vertices Transform made of these inputs and what Spans said of
+    // the mesh's indices.
+    void AppendTransformed(bool world, const UiMeshBuilder& mesh, const Matrix4& matrix, const Color& factor,
+                           const std::vector<UiVertex>& transformed, bool spans,
+                           const std::shared_ptr<Texture>& texture, const std::shared_ptr<Material>& material,
+                           bool clip, const Rect& clipRect, int layer);
     std::size_t QuadCount() const { return indices.size() / 6; }
 
 private:
     bool CoversScreen(const UiMeshBuilder& mesh, const Matrix4& matrix, const Color& factor) const;
-    void ClipQuads(std::size_t firstVertex, const Rect& clip);
+    static void TransformInto(const UiMeshBuilder& mesh, const Matrix4& matrix, const Color& factor, bool clip,
+                              const Rect& clipRect, std::vector<UiVertex>& out);
+    static void ClipQuads(std::vector<UiVertex>& vertices, std::size_t firstVertex, const Rect& clip);
+    UiDrawBatch& BatchFor(bool world, const UiMeshBuilder& mesh, const Matrix4& matrix, const Color& factor,
+                          const std::shared_ptr<Texture>& texture, const std::shared_ptr<Material>& material,
+                          bool clip, const Rect& clipRect, int layer);
+    void AddIndices(UiDrawBatch& batch, std::uint32_t base, const std::vector<std::uint32_t>& meshIndices,
+                    std::size_t vertexCount, bool spans);
 };
 
 } // namespace engine

@@ -34,19 +34,31 @@ UiRenderer::~UiRenderer() {
 }
 
 void UiRenderer::Fill(Slot& slot, const UiDrawList& list, const UiDrawBatch& batch, bool world) {
-    // The batch's vertices are one contiguous run of the list's vertices.
+    // The batch's vertices are one contiguous run of the list's vertices, the one its meshes added
+    // when each of them names its first and last vertex.
     std::uint32_t lo = UINT32_MAX, hi = 0;
-    for (std::uint32_t i = 0; i < batch.indexCount; ++i) {
-        const std::uint32_t v = list.indices[batch.firstIndex + i];
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
+    if (batch.spanned && batch.indexCount > 0) {
+        lo = batch.firstVertex;
+        hi = batch.vertexEnd - 1;
+    } else {
+        for (std::uint32_t i = 0; i < batch.indexCount; ++i) {
+            const std::uint32_t v = list.indices[batch.firstIndex + i];
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
     }
     const std::size_t count = batch.indexCount > 0 ? std::size_t{hi} + 1 - lo : 0;
     const UiVertex* run = list.vertices.data() + (count > 0 ? lo : 0);
     const std::uint32_t* batchIndices = list.indices.data() + batch.firstIndex;
     // Most frames draw what the last one did: compare in place before copying anything.
     bool same = SameVertices(run, count, slot.lastVertices) && slot.lastIndices.size() == batch.indexCount;
-    for (std::uint32_t i = 0; same && i < batch.indexCount; ++i) same = slot.lastIndices[i] == batchIndices[i] - lo;
+    const std::size_t indexBytes = std::size_t{batch.indexCount} * sizeof(std::uint32_t);
+    const bool sameAsListed = same && slot.lastListIndices.size() == batch.indexCount &&
+                              (indexBytes == 0 || std::memcmp(batchIndices, slot.lastListIndices.data(), indexBytes) == 0);
+    if (!sameAsListed) {
+        for (std::uint32_t i = 0; same && i < batch.indexCount; ++i) same = slot.lastIndices[i] == batchIndices[i] - lo;
+        slot.lastListIndices.assign(batchIndices, batchIndices + batch.indexCount);
+    }
 
     if (!slot.mesh) slot.mesh = std::make_shared<Mesh>(world ? "InterfaceWorld" : "InterfaceOverlay");
     if (!same) {

@@ -34,6 +34,8 @@ private:
         std::shared_ptr<Material> material;
         std::vector<UiVertex> lastVertices;
         std::vector<std::uint32_t> lastIndices;
+        // The last batch's indices as the list held them (the same ones name the same lowest vertex).
+        std::vector<std::uint32_t> lastListIndices;
     };
     void Fill(Slot& slot, const UiDrawList& list, const UiDrawBatch& batch, bool world);
 

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -517,6 +518,27 @@ void UiSystem::FeedKey(UiKey key) {
 // ---------------------------------------------------------------------------------------------
 // Drawing
 
+namespace {
+template <class T>
+bool SameBytes(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+template <class T>
+bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+} // namespace
+
+bool UiSystem::Drawn::Holds(const Graphic& g, const UiMeshBuilder& mesh, const Matrix4& m, const Color& f, bool c,
+                            const Rect& r) const {
+    static_assert(sizeof(UiVertex) == 9 * sizeof(float) && sizeof(Matrix4) == 16 * sizeof(float) &&
+                      sizeof(Color) == 4 * sizeof(float) && sizeof(Rect) == 4 * sizeof(float),
+                  "no padding between the compared fields");
+    return graphic == &g && id == g.GetInstanceID() && clip == c && (!c || SameBytes(clipRect, r)) &&
+           SameBytes(matrix, m) && SameBytes(factor, f) && SameBytes(local.vertices, mesh.vertices) &&
+           SameBytes(local.indices, mesh.indices);
+}
+
 void UiSystem::BuildDrawList() {
     builtFrame_ = Time::frameCount();
     Collect();
@@ -524,8 +546,10 @@ void UiSystem::BuildDrawList() {
     drawList_.screenWidth = Screen::width();
     drawList_.screenHeight = Screen::height();
     for (std::size_t u = 0; u < unitCount_; ++u) {
-        const Unit& unit = units_[drawOrder_[u]];
-        for (const Element& e : unit.elements) {
+        Unit& unit = units_[drawOrder_[u]];
+        if (unit.drawn.size() < unit.elements.size()) unit.drawn.resize(unit.elements.size());
+        for (std::size_t i = 0; i < unit.elements.size(); ++i) {
+            const Element& e = unit.elements[i];
             Graphic* g = e.graphic;
             if (!g->IsAlive() || !g->isActiveAndEnabled()) continue;
             const float alpha = e.effect.alpha * g->alphaMultiplier * g->tint.a;
@@ -534,8 +558,22 @@ void UiSystem::BuildDrawList() {
             const bool rectHolds = e.hasRect && RectTransform::LayoutEdits() == unit.layoutEdits;
             Guarded([&] { g->PopulateMeshInCanvas(mesh_, e.canvas, rectHolds ? &e.rect : nullptr); });
             const Color factor(g->tint.r, g->tint.g, g->tint.b, alpha);
-            drawList_.Append(unit.world, mesh_, g->gameObject()->transform()->localToWorldMatrix(), factor,
-                             g->mainTexture(), g->material, e.clip, e.clipRect, g->gameObject()->layer());
+            const Matrix4& matrix = g->gameObject()->transform()->localToWorldMatrix();
+            Drawn& d = unit.drawn[i];
+            if (!d.Holds(*g, mesh_, matrix, factor, e.clip, e.clipRect)) {
+                d.graphic = g;
+                d.id = g->GetInstanceID();
+                d.matrix = matrix;
+                d.factor = factor;
+                d.clip = e.clip;
+                d.clipRect = e.clipRect;
+                d.local.vertices = mesh_.vertices;
+                d.local.indices = mesh_.indices;
+                UiDrawList::Transform(mesh_, matrix, factor, e.clip, e.clipRect, d.transformed);
+                d.spans = UiDrawList::Spans(mesh_.indices, mesh_.vertices.size());
+            }
+            drawList_.AppendTransformed(unit.world, mesh_, matrix, factor, d.transformed, d.spans, g->mainTexture(),
+                                        g->material, e.clip, e.clipRect, g->gameObject()->layer());
         }
     }
     WorldText::ActiveTexts(worldTexts_);

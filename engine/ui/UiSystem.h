@@ -111,6 +111,21 @@ private:
         std::uint32_t firstComponent;
         std::uint32_t componentCount;
     };
+    // What the draw list took from an element the last time, and the vertices it made of it: the
+    // same inputs, compared byte for byte, make the same vertices.
+    struct Drawn {
+        const Graphic* graphic = nullptr;
+        std::uint64_t id = 0;
+        Matrix4 matrix{1.0f};
+        Color factor;
+        bool clip = false;
+        Rect clipRect;
+        UiMeshBuilder local;
+        std::vector<UiVertex> transformed;
+        bool spans = false;
+        bool Holds(const Graphic& g, const UiMeshBuilder& mesh, const Matrix4& m, const Color& f, bool c,
+                   const Rect& r) const;
+    };
     struct Unit {
         Canvas* canvas = nullptr;
         std::uint64_t canvasId = 0;
@@ -134,6 +149,7 @@ private:
         std::vector<const CanvasGroup*> parentGroups;  // top-most first
         // RectTransform::LayoutEdits() when the walk began: its rectangles hold while it stands.
         std::uint64_t layoutEdits = 0;
+        std::vector<Drawn> drawn;  // by the element's place in the unit
     };
 
     void Collect();

@@ -23,6 +23,8 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
+#include <string>
 
 using namespace engine;
 
@@ -480,6 +482,112 @@ TEST(UiDrawListTest, RectanglesChangedDuringTheWalkAreDrawnAsTheyAreNow) {
         for (std::size_t i = 0; i < kept.vertices.size(); ++i)
             EXPECT_EQ(kept.vertices[i].position, fresh.drawList().vertices[i].position) << size.x << ", vertex " << i;
     }
+}
+
+// Every batch, index and vertex of two lists, byte for byte.
+void ExpectSameList(const UiDrawList& kept, const UiDrawList& fresh) {
+    ASSERT_EQ(kept.vertices.size(), fresh.vertices.size());
+    for (std::size_t i = 0; i < kept.vertices.size(); ++i) {
+        EXPECT_EQ(kept.vertices[i].position, fresh.vertices[i].position) << "vertex " << i;
+        EXPECT_EQ(kept.vertices[i].uv, fresh.vertices[i].uv) << "vertex " << i;
+        EXPECT_EQ(kept.vertices[i].color, fresh.vertices[i].color) << "vertex " << i;
+    }
+    EXPECT_EQ(kept.indices, fresh.indices);
+    ASSERT_EQ(kept.screenBatches.size(), fresh.screenBatches.size());
+    for (std::size_t i = 0; i < kept.screenBatches.size(); ++i) {
+        const UiDrawBatch& a = kept.screenBatches[i];
+        const UiDrawBatch& b = fresh.screenBatches[i];
+        EXPECT_EQ(a.texture, b.texture) << "batch " << i;
+        EXPECT_EQ(a.clip, b.clip) << "batch " << i;
+        EXPECT_EQ(a.clipRect, b.clipRect) << "batch " << i;
+        EXPECT_EQ(a.firstIndex, b.firstIndex) << "batch " << i;
+        EXPECT_EQ(a.indexCount, b.indexCount) << "batch " << i;
+        EXPECT_EQ(a.firstVertex, b.firstVertex) << "batch " << i;
+        EXPECT_EQ(a.vertexEnd, b.vertexEnd) << "batch " << i;
+        EXPECT_EQ(a.spanned, b.spanned) << "batch " << i;
+    }
+}
+
+// The list keeps each element's vertices while the element's mesh, matrix, colour factor and clip
+// stay the same: over random edits of a small interface, every frame's list must be the one a
+// fresh interface makes of the same tree.
+TEST(UiDrawListTest, KeptVerticesMatchAFreshListOverRandomEdits) {
+    UiTestScene t;
+    RectTransform* panel = t.Element("Panel", 540, 960, 800, 900);
+    panel->gameObject()->AddComponent<Image>()->color = Color(0.2f, 0.3f, 0.4f, 1);
+    auto* group = panel->gameObject()->AddComponent<CanvasGroup>();
+    RectTransform* masked = t.Element("Masked", 400, 450, 500, 400, panel->transform());
+    auto* mask = masked->gameObject()->AddComponent<RectMask2D>();
+    std::vector<RectTransform*> items;
+    std::vector<Image*> images;
+    for (int i = 0; i < 4; ++i) {
+        items.push_back(t.Element("Item" + std::to_string(i), -150.0f + 90.0f * i, 150, 120, 80, masked->transform()));
+        items.back()->SetAnchors(Vector2(0.5f), Vector2(0.5f));  // the mask's size moves its clip, not them
+        images.push_back(items.back()->gameObject()->AddComponent<Image>());
+    }
+    RectTransform* label = t.Element("Label", 400, 800, 600, 120, panel->transform());
+    auto* text = label->gameObject()->AddComponent<Text>();
+    text->SetText("12.34");
+    std::mt19937 random(17);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    const std::function<void()> edits[] = {
+        [&] { items[random() % 4]->SetAnchoredPosition(Vector2(uniform(-250, 250), uniform(-250, 250))); },
+        // Only upright quads are cut to the clip: half the turns set an item upright again.
+        [&] { items[random() % 4]->transform()->SetLocalEulerAngles(Vector3(0, 0, random() % 2 ? 0.0f : uniform(-30, 30))); },
+        [&] { masked->transform()->SetLocalScale(Vector3(uniform(0.5f, 1.5f), uniform(0.5f, 1.5f), 1)); },
+        [&] { masked->SetSizeDelta(Vector2(uniform(100, 700), uniform(100, 600))); },
+        [&] { images[random() % 4]->color = Color(uniform(0, 1), uniform(0, 1), uniform(0, 1), uniform(0, 1)); },
+        [&] { images[random() % 4]->alphaMultiplier = uniform(0, 1); },
+        [&] { group->alpha = uniform(0.1f, 1); },
+        [&] { mask->SetEnabled(!mask->enabled()); },
+        [&] { items[random() % 4]->gameObject()->SetActive(random() % 3 != 0); },
+        [&] { text->SetText(std::to_string(random() % 10000)); },
+        [&] { label->SetAnchoredPosition(Vector2(uniform(0, 800), uniform(600, 900))); },
+        [&] { panel->SetAnchoredPosition(Vector2(uniform(300, 700), uniform(700, 1200))); },
+    };
+    for (int frame = 0; frame < 200; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        // Some frames change nothing, so that kept vertices are drawn again.
+        for (int n = static_cast<int>(random() % 3); n > 0; --n) edits[random() % std::size(edits)]();
+        t.Frame();
+        UiSystem fresh;
+        fresh.BuildDrawList();
+        ExpectSameList(t.ui.drawList(), fresh.drawList());
+        if (HasFailure()) break;
+    }
+}
+
+// A batch knows the run of vertices its meshes added, and whether their indices name all of it.
+TEST(UiDrawListTest, BatchesKnowWhetherTheirMeshesSpanTheirVertices) {
+    auto meshOf = [](int vertices, std::vector<std::uint32_t> indices) {
+        UiMeshBuilder mesh;
+        for (int i = 0; i < vertices; ++i) mesh.AddVertex(Vector3(static_cast<float>(i), 0, 0), Vector2(0.0f), Color());
+        mesh.indices = std::move(indices);
+        return mesh;
+    };
+    const struct {
+        const char* mesh;
+        UiMeshBuilder added;
+        bool meshSpans, batchSpanned;
+        std::uint32_t vertexEnd;
+    } steps[] = {
+        {"a quad", meshOf(4, {0, 1, 2, 2, 3, 0}), true, true, 4},
+        {"another", meshOf(4, {2, 3, 0, 0, 1, 2}), true, true, 8},
+        {"one that leaves its last vertex out", meshOf(5, {0, 1, 2, 2, 3, 0}), false, false, 13},
+        {"a quad after it", meshOf(4, {0, 1, 2, 2, 3, 0}), true, false, 17},
+    };
+    UiDrawList list;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.mesh);
+        EXPECT_EQ(UiDrawList::Spans(s.added.indices, s.added.vertices.size()), s.meshSpans);
+        list.Append(false, s.added, Matrix4(1.0f), Color(), nullptr, nullptr, false, Rect(), 0);
+        ASSERT_EQ(list.screenBatches.size(), 1u);
+        EXPECT_EQ(list.screenBatches[0].firstVertex, 0u);
+        EXPECT_EQ(list.screenBatches[0].vertexEnd, s.vertexEnd);
+        EXPECT_EQ(list.screenBatches[0].spanned, s.batchSpanned);
+    }
+    EXPECT_FALSE(UiDrawList::Spans(meshOf(3, {1, 2, 1}).indices, 3));
+    EXPECT_FALSE(UiDrawList::Spans({}, 0));
 }
 
 // A canvas answers its questions about the tree from what it learnt, until the tree changes.

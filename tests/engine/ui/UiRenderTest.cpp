@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteShapes.h"
 #include "engine/ui/Text.h"
 
@@ -145,6 +146,9 @@ TEST(UiRenderTest, OverlayMeshesFollowEveryChangeOfTheList) {
                     EXPECT_EQ(mesh.vertices()[i], list.vertices[vertices + i].position) << "vertex " << vertices + i;
                     EXPECT_EQ(mesh.colors()[i], list.vertices[vertices + i].color) << "vertex " << vertices + i;
                 }
+                ASSERT_LE(triangles + mesh.triangles().size(), list.indices.size());
+                for (std::size_t i = 0; i < mesh.triangles().size(); ++i)
+                    EXPECT_EQ(mesh.triangles()[i] + vertices, list.indices[triangles + i]) << "index " << triangles + i;
                 vertices += mesh.vertices().size();
                 triangles += mesh.triangles().size();
             }
@@ -161,6 +165,13 @@ TEST(UiRenderTest, OverlayMeshesFollowEveryChangeOfTheList) {
         drawnAsListed("a text grew");
         text->SetText("Yolk");
         drawnAsListed("a text shrank");
+        // Drawn first, in a batch of its own: the text's batch starts at another vertex.
+        RectTransform* first = t.Element("First", 100, 100, 50, 50);
+        first->transform()->SetAsFirstSibling();
+        first->gameObject()->AddComponent<Image>()->sprite = Sprite::Create(std::make_shared<Texture2D>(8, 8), Vector4(0.0f));
+        drawnAsListed("a batch before the text");
+        text->SetText("Yolk 3");
+        drawnAsListed("a text changed after a batch");
     }
     Graphics::ResetBackend();
 }
