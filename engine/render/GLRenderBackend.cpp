@@ -12,6 +12,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ShadowFit.h"
+#include "engine/render/TexelRows.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -349,6 +350,31 @@ const GLRenderBackend::GpuMesh* GLRenderBackend::Upload(const Mesh& mesh) {
     return &g;
 }
 
+namespace {
+// A texture without a CPU copy: the rows it changed (all of them into new storage), a band at a
+// time, so that no whole copy is ever made.
+void UploadRows(int& storedWidth, int& storedHeight, const Texture2D& texture, TexelRows& rows) {
+    const int w = texture.width(), h = texture.height();
+    int first = 0, last = h;
+    if (storedWidth != w || storedHeight != h) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        storedWidth = w;
+        storedHeight = h;
+    } else {
+        rows.ChangedRows(first, last);
+    }
+    constexpr int kBand = 64;
+    std::vector<std::uint8_t> band;
+    for (int y = std::max(first, 0); y < std::min(last, h); y += kBand) {
+        const int end = std::min({y + kBand, last, h});
+        band.resize(static_cast<std::size_t>(w) * 4 * static_cast<std::size_t>(end - y));
+        rows.WriteRows(y, end, band.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, end - y, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+    }
+    rows.RowsTaken();
+}
+}  // namespace
+
 unsigned GLRenderBackend::TextureFor(const Texture* texture) {
     if (!texture || texture->width() == 0 || texture->height() == 0) return whiteTex_;
     if (texture->isRenderTexture()) {
@@ -361,7 +387,9 @@ unsigned GLRenderBackend::TextureFor(const Texture* texture) {
     glBindTexture(GL_TEXTURE_2D, g.tex);
     if (g.version != texture->version()) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (t2d->isReadable())
+        if (TexelRows* rows = t2d->texelRows())
+            UploadRows(g.width, g.height, *t2d, *rows);
+        else if (t2d->isReadable())
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2d->width(), t2d->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t2d->pixels().data());
         g.version = texture->version();
         t2d->OnUploaded();

@@ -61,6 +61,7 @@ private:
     struct GpuTexture {
         unsigned tex = 0;
         std::uint64_t version = 0;
+        int width = 0, height = 0;  // of a texture without a CPU copy, once its storage is made
     };
     struct GpuTarget {
         unsigned fbo = 0, color = 0, depth = 0;

@@ -19,6 +19,8 @@ Texture2D::Texture2D(int width, int height, std::vector<std::uint8_t> rgba) : Te
     pixels_.resize(static_cast<std::size_t>(width_) * height_ * 4, 0);
 }
 
+Texture2D::Texture2D(int width, int height, TexelRows* rows) : Texture(width, height), released_(true), rows_(rows) {}
+
 void Texture2D::OnUploaded() const {
     if (!releaseAfterUpload_ || released_) return;
     released_ = true;
@@ -50,8 +52,10 @@ void Texture2D::Fill(const Color& c) {
 void Texture2D::Resize(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
-    released_ = false;
+    if (!rows_) {
+        pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
+        released_ = false;
+    }
     Touch();
 }
 

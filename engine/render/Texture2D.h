@@ -9,6 +9,7 @@
 namespace engine {
 
 class RenderTexture;
+class TexelRows;
 
 // A picture held on the CPU as RGBA8. Rows run bottom to top (pixel (0, 0) is the lower left),
 // as texture coordinates do; PNG output turns it the right way up.
@@ -16,6 +17,10 @@ class Texture2D : public Texture {
 public:
     Texture2D(int width, int height);
     Texture2D(int width, int height, std::vector<std::uint8_t> rgba);
+    // A texture without a CPU copy: `rows` writes its texels when a back end uploads them, and
+    // must outlive the texture. Reads give transparent black, writes do nothing.
+    Texture2D(int width, int height, TexelRows* rows);
+    TexelRows* texelRows() const { return rows_; }
 
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     std::vector<std::uint8_t>& mutablePixels() { return pixels_; }
@@ -43,6 +48,7 @@ private:
     mutable std::vector<std::uint8_t> pixels_;
     bool releaseAfterUpload_ = false;
     mutable bool released_ = false;
+    TexelRows* rows_ = nullptr;
 };
 
 }  // namespace engine

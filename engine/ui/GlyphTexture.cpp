@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/render/TexelRows.h"
 #include "engine/render/Texture2D.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/TextBlock.h"
@@ -34,6 +35,45 @@ void WhiteWithAlpha(const std::uint8_t* coverage, std::uint8_t* rgba, int count)
         std::memcpy(rgba + static_cast<std::size_t>(x) * 4, &one, 4);
     }
 }
+
+
+// The atlas's coverage as the texture's rows, expanded only when a back end uploads them, and
+// the texture rows changed since.
+class AtlasRows : public TexelRows {
+public:
+    void Add(int first, int last) {
+        if (first >= last) return;
+        if (first_ >= last_) {
+            first_ = first;
+            last_ = last;
+        } else {
+            first_ = std::min(first_, first);
+            last_ = std::max(last_, last);
+        }
+    }
+    void ChangedRows(int& first, int& last) const override {
+        first = first_;
+        last = last_;
+    }
+    void WriteRows(int first, int last, std::uint8_t* rgba) const override {
+        const GlyphAtlas& atlas = TextBlock::Atlas();
+        const int w = atlas.Width(), h = atlas.Height();
+        for (int row = first; row < last; ++row) {
+            // Texture rows run bottom first, atlas rows top first.
+            const std::uint8_t* src = &atlas.Pixels()[static_cast<size_t>(h - 1 - row) * w];
+            WhiteWithAlpha(src, rgba + static_cast<size_t>(row - first) * w * 4, w);
+        }
+    }
+    void RowsTaken() override { first_ = last_ = 0; }
+
+private:
+    int first_ = 0, last_ = 0;
+};
+
+AtlasRows& Rows() {
+    static AtlasRows rows;
+    return rows;
+}
 } // namespace
 
 void GlyphTexture::Sync() {
@@ -42,7 +82,7 @@ void GlyphTexture::Sync() {
     // A new or resized texture takes every row; otherwise only the rows new glyphs went to.
     int first = atlas.DirtyRowBegin(), last = atlas.DirtyRowEnd();
     if (!texture) {
-        texture = std::make_shared<Texture2D>(atlas.Width(), atlas.Height());
+        texture = std::make_shared<Texture2D>(atlas.Width(), atlas.Height(), &Rows());
         texture->name = "GlyphAtlas";
         texture->wrapMode = TextureWrapMode::Clamp;
         first = 0;
@@ -55,15 +95,8 @@ void GlyphTexture::Sync() {
         first = 0;
         last = atlas.Height();
     }
-    std::vector<std::uint8_t>& pixels = texture->mutablePixels();
-    const int w = atlas.Width(), h = atlas.Height();
-    const std::vector<std::uint8_t>& coverage = atlas.Pixels();
-    for (int row = std::max(first, 0); row < std::min(last, h); ++row) {
-        // Atlas rows run top first, texture rows bottom first.
-        const std::uint8_t* src = &coverage[static_cast<size_t>(row) * w];
-        std::uint8_t* dst = &pixels[static_cast<size_t>(h - 1 - row) * w * 4];
-        WhiteWithAlpha(src, dst, w);
-    }
+    const int h = atlas.Height();
+    Rows().Add(h - std::min(last, h), h - std::max(first, 0));
     texture->Apply();
     atlas.ClearDirty();
 }

@@ -4,6 +4,7 @@
 
 #include "UiTestScene.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/TexelRows.h"
 #include "engine/render/Texture2D.h"
 #include "engine/text/FontCatalog.h"
 #include "engine/text/GlyphAtlas.h"
@@ -97,8 +98,16 @@ TEST(RectTransformTest, SizeChangedIsRaisedWhenTheParentResizesAStretchedChild) 
     EXPECT_EQ(sizes.size(), 1u);
 }
 
-// The glyph texture takes only the rows new glyphs went to; after texts of new sizes it must
-// still hold exactly what the atlas holds, as white texels with the coverage as alpha.
+// Rows [first, last) of a texture without a CPU copy, as a back end uploads them, into a copy.
+void TakeRows(const Texture2D& texture, int first, int last, std::vector<std::uint8_t>& copy) {
+    copy.resize(static_cast<std::size_t>(texture.width()) * texture.height() * 4);
+    if (first < last)
+        texture.texelRows()->WriteRows(first, last, &copy[static_cast<std::size_t>(first) * texture.width() * 4]);
+}
+
+// The glyph texture keeps no CPU copy: a back end takes the rows new glyphs went to (all of them
+// after a resize). A copy kept up to date that way must hold, after texts of new sizes, exactly
+// what the atlas holds, as white texels with the coverage as alpha.
 TEST(DrawListTest, GlyphsAddedLaterReachTheGlyphTexture) {
     UiTestScene t;
     RectTransform* rt = t.Element("Label", 540, 960, 900, 300);
@@ -106,19 +115,30 @@ TEST(DrawListTest, GlyphsAddedLaterReachTheGlyphTexture) {
     label->SetText("Yolk");
     label->SetFontSize(40);
     t.Frame();
+    const auto glyphs = GlyphTexture::Shared();
+    ASSERT_NE(glyphs->texelRows(), nullptr);
+    EXPECT_TRUE(glyphs->pixels().empty());
+    std::vector<std::uint8_t> uploaded;
+    TakeRows(*glyphs, 0, glyphs->height(), uploaded);
+    glyphs->texelRows()->RowsTaken();
+    int uploadedWidth = glyphs->width();
     for (int size : {23, 61, 97}) {
         label->SetText("Hatch " + std::to_string(size));
         label->SetFontSize(static_cast<float>(size));
         t.Frame();
         const GlyphAtlas& atlas = TextBlock::Atlas();
-        const auto glyphs = GlyphTexture::Shared();
         ASSERT_EQ(glyphs->width(), atlas.Width());
         ASSERT_EQ(glyphs->height(), atlas.Height());
+        int first = 0, last = glyphs->height();
+        if (glyphs->width() == uploadedWidth) glyphs->texelRows()->ChangedRows(first, last);
+        EXPECT_LT(first, last) << "font size " << size;
+        TakeRows(*glyphs, first, last, uploaded);
+        glyphs->texelRows()->RowsTaken();
+        uploadedWidth = glyphs->width();
         int wrong = 0;
         for (int y = 0; y < atlas.Height(); ++y)
             for (int x = 0; x < atlas.Width(); ++x) {
-                const std::uint8_t* texel =
-                    &glyphs->pixels()[(static_cast<size_t>(atlas.Height() - 1 - y) * atlas.Width() + x) * 4];
+                const std::uint8_t* texel = &uploaded[(static_cast<size_t>(atlas.Height() - 1 - y) * atlas.Width() + x) * 4];
                 wrong += texel[0] != 255 || texel[1] != 255 || texel[2] != 255 || texel[3] != atlas.PixelAt(x, y);
             }
         EXPECT_EQ(wrong, 0) << "font size " << size;
@@ -158,8 +178,10 @@ TEST(DrawListTest, ElementsAreDrawnInHierarchyOrderWithGroupAlphaAndTextures) {
     EXPECT_NEAR(first.position.y, 760, 0.01f);
     // The glyph texture holds the rasterised glyphs as alpha.
     auto glyphs = GlyphTexture::Shared();
+    std::vector<std::uint8_t> texels;
+    TakeRows(*glyphs, 0, glyphs->height(), texels);
     int inked = 0;
-    for (size_t i = 3; i < glyphs->pixels().size(); i += 4) inked += glyphs->pixels()[i] > 0;
+    for (size_t i = 3; i < texels.size(); i += 4) inked += texels[i] > 0;
     EXPECT_GT(inked, 100);
     // Each glyph quad's uv rectangle covers inked texels of the texture (rows bottom first).
     const UiDrawBatch& text = list.screenBatches[2];
@@ -169,7 +191,7 @@ TEST(DrawListTest, ElementsAreDrawnInHierarchyOrderWithGroupAlphaAndTextures) {
         int ink = 0;
         for (int y = static_cast<int>(bl.uv.y * glyphs->height()); y < static_cast<int>(tr.uv.y * glyphs->height()); ++y)
             for (int x = static_cast<int>(bl.uv.x * glyphs->width()); x < static_cast<int>(tr.uv.x * glyphs->width()); ++x)
-                ink += glyphs->GetPixel(x, y).a > 0.5f;
+                ink += texels[(static_cast<std::size_t>(y) * glyphs->width() + x) * 4 + 3] > 127;
         EXPECT_GT(ink, 20) << "glyph " << q;
         EXPECT_LT(bl.position.y, tr.position.y);
         EXPECT_LT(bl.uv.y, tr.uv.y) << "the quad's top samples the glyph's top";
