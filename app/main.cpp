@@ -16,6 +16,7 @@
 #include "app/ScriptPlayer.h"
 #include "app/ScriptTargets.h"
 #include "app/SdlEventPump.h"
+#include "engine/audio/SdlAudioOutput.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -35,6 +36,13 @@
 #include "sdk/desktopui/DesktopPresenters.h"
 
 namespace {
+
+// Sanitizer builds tear everything down, so that their leak check still sees the whole program.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kQuickEnd = false;
+#else
+constexpr bool kQuickEnd = true;
+#endif
 
 // The frame just drawn (before it is presented), as a PNG file.
 bool WriteScreenshot(const std::string& path) {
@@ -117,6 +125,9 @@ int main(int argc, char** argv) {
     }
 
     int exitCode = 0;
+    // With a window, the process ends right after the engine's destruction, which does what the
+    // game does at quit (saves, callbacks); see below.
+    engine::SdlAudioOutput::leftToProcessEnd = !options.headless && kQuickEnd;
     {
         engine::Engine engine;
         engine::Time::SetFixedDeltaTime(1.0f / 60.0f);
@@ -178,6 +189,13 @@ int main(int argc, char** argv) {
             }
             if (lastFrame) break;
         }
+    }
+    // What is left with a window is the teardown of the driver, the window system and the libraries,
+    // which the end of the process does at once: closing software GL's context alone took from
+    // 50 ms to several hundred.
+    if (!options.headless && kQuickEnd) {
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
     }
     engine::Graphics::ResetBackend();
     window.Close();

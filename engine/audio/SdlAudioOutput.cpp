@@ -34,6 +34,10 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(VoiceMixer& mixer, int samp
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
+    if (leftToProcessEnd) {
+        SDL_PauseAudioDevice(device_, 1);  // under the device's lock: waits for a running callback
+        return;
+    }
     SDL_CloseAudioDevice(device_); // waits for a running callback
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

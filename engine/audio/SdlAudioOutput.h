@@ -18,6 +18,11 @@ public:
                                                 int bufferFrames, std::string* error);
     ~SdlAudioOutput() override;
 
+    // Set when the process ends right after the engine: a device is then only paused, so that its
+    // callback is never called again, and goes with the process, instead of closing, which waits
+    // up to a buffer's time (about 50 ms) for the device's thread.
+    static inline bool leftToProcessEnd = false;
+
     void Pump(double) override {}
     bool Audible() const override { return true; }
     const char* Name() const override { return "sdl"; }

@@ -151,6 +151,16 @@ TEST_F(ProgramTest, BadScriptAndBadFlagsStopWithAMessage) {
     EXPECT_EQ(Run("--headless --scene moon"), 2);
 }
 
+// A windowed run ends right after the engine goes (the driver's and the window's teardown are
+// left to the process's end), with its exit code and all of its output.
+TEST_F(ProgramTest, AWindowedRunEndsWithItsExitCodeAndItsOutput) {
+    const std::string unwritable = (dir / "missing-folder" / "shot.png").string();
+    EXPECT_EQ(Run("--width 90 --height 160 --frames 2 --screenshot '" + unwritable + "'"), 1) << Output();
+    const std::string out = Output();
+    EXPECT_NE(out.find("[RemoteConfigManager]"), std::string::npos) << out;
+    EXPECT_NE(out.find("could not write the screenshot " + unwritable), std::string::npos) << out;
+}
+
 // Headless runs the game's own scene without a window and stops by itself.
 TEST_F(ProgramTest, HeadlessRunsTheGameSceneForTheFramesAsked) {
     EXPECT_EQ(Run("--headless --frames 30"), 0) << Output();

@@ -1,9 +1,11 @@
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlAudioOutput.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,6 +67,26 @@ TEST_F(DriverEnvironment, DeviceCallbackAdvancesTheClock) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_GE(audio.DspTime(), 0.1);
     EXPECT_FALSE(mixer.IsPlaying(voice));
+}
+
+// At the end of the program the device is left to the process's end: from its output's
+// destruction on, the mixer (which goes next) is never called again.
+TEST_F(DriverEnvironment, ADeviceLeftToTheProcessEndRendersNoMore) {
+    SetDriver("dummy");
+    static VoiceMixer* mixer = new VoiceMixer(48000, 2);  // outlives the device, whatever happens
+    std::string error;
+    std::unique_ptr<SdlAudioOutput> output = SdlAudioOutput::Open(*mixer, 48000, 2, 512, &error);
+    ASSERT_TRUE(output) << error;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (mixer->FramesRendered() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_GT(mixer->FramesRendered(), 0);
+    SdlAudioOutput::leftToProcessEnd = true;
+    output.reset();
+    SdlAudioOutput::leftToProcessEnd = false;
+    const std::int64_t rendered = mixer->FramesRendered();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // ten buffers' time
+    EXPECT_EQ(mixer->FramesRendered(), rendered);
 }
 
 TEST(AudioSystem, NullDeviceAdvancesExactlyByTheFrameStep) {
