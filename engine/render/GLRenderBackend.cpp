@@ -355,21 +355,29 @@ namespace {
 // time, so that no whole copy is ever made.
 void UploadRows(int& storedWidth, int& storedHeight, const Texture2D& texture, TexelRows& rows) {
     const int w = texture.width(), h = texture.height();
+    // Coverage is kept in one channel, read as white with that alpha.
+    const bool coverage = rows.CoverageOnly();
+    const GLenum format = coverage ? GL_RED : GL_RGBA;
     int first = 0, last = h;
     if (storedWidth != w || storedHeight != h) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, w, h, 0, format, GL_UNSIGNED_BYTE, nullptr);
+        if (coverage) {
+            const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        }
         storedWidth = w;
         storedHeight = h;
     } else {
         rows.ChangedRows(first, last);
     }
     constexpr int kBand = 64;
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * (coverage ? 1 : 4);
     std::vector<std::uint8_t> band;
     for (int y = std::max(first, 0); y < std::min(last, h); y += kBand) {
         const int end = std::min({y + kBand, last, h});
-        band.resize(static_cast<std::size_t>(w) * 4 * static_cast<std::size_t>(end - y));
+        band.resize(rowBytes * static_cast<std::size_t>(end - y));
         rows.WriteRows(y, end, band.data());
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, end - y, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, end - y, format, GL_UNSIGNED_BYTE, band.data());
     }
     rows.RowsTaken();
 }

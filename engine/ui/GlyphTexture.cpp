@@ -1,7 +1,6 @@
 #include "engine/ui/GlyphTexture.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -17,28 +16,8 @@ std::shared_ptr<Texture2D>& Holder() {
     static std::shared_ptr<Texture2D> texture;
     return texture;
 }
-// White texels with the coverage as alpha. Glyphs first drawn in a run land in a frame of the
-// run; written sixteen texels at a time as words, the rows' copy is done in vector registers.
-void WhiteWithAlpha(const std::uint8_t* coverage, std::uint8_t* rgba, int count) {
-    constexpr bool little = std::endian::native == std::endian::little;
-    auto texel = [](std::uint8_t alpha) {
-        return little ? 0x00FFFFFFu | (static_cast<std::uint32_t>(alpha) << 24) : 0xFFFFFF00u | alpha;
-    };
-    int x = 0;
-    for (; x + 16 <= count; x += 16) {
-        std::uint32_t texels[16];
-        for (int i = 0; i < 16; ++i) texels[i] = texel(coverage[x + i]);
-        std::memcpy(rgba + static_cast<std::size_t>(x) * 4, texels, sizeof texels);
-    }
-    for (; x < count; ++x) {
-        const std::uint32_t one = texel(coverage[x]);
-        std::memcpy(rgba + static_cast<std::size_t>(x) * 4, &one, 4);
-    }
-}
-
-
-// The atlas's coverage as the texture's rows, expanded only when a back end uploads them, and
-// the texture rows changed since.
+// The atlas's coverage as the texture's rows, handed over only when a back end uploads them,
+// and the texture rows changed since.
 class AtlasRows : public TexelRows {
 public:
     void Add(int first, int last) {
@@ -55,13 +34,14 @@ public:
         first = first_;
         last = last_;
     }
-    void WriteRows(int first, int last, std::uint8_t* rgba) const override {
+    bool CoverageOnly() const override { return true; }
+    void WriteRows(int first, int last, std::uint8_t* coverage) const override {
         const GlyphAtlas& atlas = TextBlock::Atlas();
         const int w = atlas.Width(), h = atlas.Height();
         for (int row = first; row < last; ++row) {
             // Texture rows run bottom first, atlas rows top first.
             const std::uint8_t* src = &atlas.Pixels()[static_cast<size_t>(h - 1 - row) * w];
-            WhiteWithAlpha(src, rgba + static_cast<size_t>(row - first) * w * 4, w);
+            std::memcpy(coverage + static_cast<size_t>(row - first) * w, src, static_cast<size_t>(w));
         }
     }
     void RowsTaken() override { first_ = last_ = 0; }

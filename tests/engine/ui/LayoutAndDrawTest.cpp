@@ -98,16 +98,17 @@ TEST(RectTransformTest, SizeChangedIsRaisedWhenTheParentResizesAStretchedChild) 
     EXPECT_EQ(sizes.size(), 1u);
 }
 
-// Rows [first, last) of a texture without a CPU copy, as a back end uploads them, into a copy.
+// Rows [first, last) of the glyph texture, as a back end uploads them (a byte of coverage a
+// texel), into a copy.
 void TakeRows(const Texture2D& texture, int first, int last, std::vector<std::uint8_t>& copy) {
-    copy.resize(static_cast<std::size_t>(texture.width()) * texture.height() * 4);
+    copy.resize(static_cast<std::size_t>(texture.width()) * texture.height());
     if (first < last)
-        texture.texelRows()->WriteRows(first, last, &copy[static_cast<std::size_t>(first) * texture.width() * 4]);
+        texture.texelRows()->WriteRows(first, last, &copy[static_cast<std::size_t>(first) * texture.width()]);
 }
 
 // The glyph texture keeps no CPU copy: a back end takes the rows new glyphs went to (all of them
 // after a resize). A copy kept up to date that way must hold, after texts of new sizes, exactly
-// what the atlas holds, as white texels with the coverage as alpha.
+// what the atlas holds, the coverage of white texels.
 TEST(DrawListTest, GlyphsAddedLaterReachTheGlyphTexture) {
     UiTestScene t;
     RectTransform* rt = t.Element("Label", 540, 960, 900, 300);
@@ -117,6 +118,7 @@ TEST(DrawListTest, GlyphsAddedLaterReachTheGlyphTexture) {
     t.Frame();
     const auto glyphs = GlyphTexture::Shared();
     ASSERT_NE(glyphs->texelRows(), nullptr);
+    EXPECT_TRUE(glyphs->texelRows()->CoverageOnly());
     EXPECT_TRUE(glyphs->pixels().empty());
     std::vector<std::uint8_t> uploaded;
     TakeRows(*glyphs, 0, glyphs->height(), uploaded);
@@ -138,8 +140,7 @@ TEST(DrawListTest, GlyphsAddedLaterReachTheGlyphTexture) {
         int wrong = 0;
         for (int y = 0; y < atlas.Height(); ++y)
             for (int x = 0; x < atlas.Width(); ++x) {
-                const std::uint8_t* texel = &uploaded[(static_cast<size_t>(atlas.Height() - 1 - y) * atlas.Width() + x) * 4];
-                wrong += texel[0] != 255 || texel[1] != 255 || texel[2] != 255 || texel[3] != atlas.PixelAt(x, y);
+                wrong += uploaded[static_cast<size_t>(atlas.Height() - 1 - y) * atlas.Width() + x] != atlas.PixelAt(x, y);
             }
         EXPECT_EQ(wrong, 0) << "font size " << size;
     }
@@ -181,7 +182,7 @@ TEST(DrawListTest, ElementsAreDrawnInHierarchyOrderWithGroupAlphaAndTextures) {
     std::vector<std::uint8_t> texels;
     TakeRows(*glyphs, 0, glyphs->height(), texels);
     int inked = 0;
-    for (size_t i = 3; i < texels.size(); i += 4) inked += texels[i] > 0;
+    for (std::uint8_t coverage : texels) inked += coverage > 0;
     EXPECT_GT(inked, 100);
     // Each glyph quad's uv rectangle covers inked texels of the texture (rows bottom first).
     const UiDrawBatch& text = list.screenBatches[2];
@@ -191,7 +192,7 @@ TEST(DrawListTest, ElementsAreDrawnInHierarchyOrderWithGroupAlphaAndTextures) {
         int ink = 0;
         for (int y = static_cast<int>(bl.uv.y * glyphs->height()); y < static_cast<int>(tr.uv.y * glyphs->height()); ++y)
             for (int x = static_cast<int>(bl.uv.x * glyphs->width()); x < static_cast<int>(tr.uv.x * glyphs->width()); ++x)
-                ink += texels[(static_cast<std::size_t>(y) * glyphs->width() + x) * 4 + 3] > 127;
+                ink += texels[static_cast<std::size_t>(y) * glyphs->width() + x] > 127;
         EXPECT_GT(ink, 20) << "glyph " << q;
         EXPECT_LT(bl.position.y, tr.position.y);
         EXPECT_LT(bl.uv.y, tr.uv.y) << "the quad's top samples the glyph's top";
