@@ -56,6 +56,8 @@ public:
     // enabled flags or their destruction. What a system learnt about a subtree (the interface:
     // which elements a canvas holds) holds while the count of the subtree's root is unchanged.
     std::uint64_t treeVersion() const { return treeVersion_; }
+    // The same count over every object: while it stands still, no object gained such a component.
+    static std::uint64_t componentEnablesAnywhere() { return componentEnablesAnywhere_; }
 
     // Called by the scene when the layer changes, so systems can refilter (physics).
     static void (*onLayerChanged)(GameObject&);
@@ -82,6 +84,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::uint32_t componentEnables_ = 0;
     std::uint64_t treeVersion_ = 0;
+    static inline std::uint64_t componentEnablesAnywhere_ = 0;
 };
 
 template <class T, class... Args>

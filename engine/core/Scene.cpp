@@ -109,6 +109,7 @@ void Scene::Awaken(Component* c) {
 void Scene::Enable(Component* c) {
     c->enableCalled_ = true;
     ++c->gameObject()->componentEnables_;
+    ++GameObject::componentEnablesAnywhere_;
     Guarded([&] { c->OnEnable(); });
     if (!c->IsAlive() || !c->enableCalled_) return;
     if (!c->noUpdate_ && !c->inUpdateList_) {

@@ -214,22 +214,27 @@ void PhysicsWorld::Impl::SortFound() {
         runStarts, mergeScratch);
 }
 
-void PhysicsWorld::Impl::KeepPair(Collider* a, Collider* b, std::uint64_t ka, std::uint64_t kb, bool trigger,
-              const ContactPoint* contacts, std::uint32_t count) {
-    const auto first = static_cast<std::uint32_t>(newContacts.size());
-    if (count > 0) newContacts.insert(newContacts.end(), contacts, contacts + count);
-    newPairs.push_back({a, b, ka, kb, trigger, first, count});
-}
-
 void PhysicsWorld::Impl::MergePairs() {
     newPairs.clear();
     newContacts.clear();
     events.clear();
+    const std::size_t oldCount = pairs.size();
+    const std::size_t foundCount = foundOrder.size();
+    // Each old pair and each find makes one pair and one event at most: with room for all of them
+    // from the start, nothing moves while the lists grow.
+    newPairs.reserve(oldCount + foundCount);
+    events.reserve(oldCount + foundCount);
+    newContacts.reserve(pairContacts.size() + foundContacts.size());
     // Neither list changes in the loop: read them through plain pointers.
     const Pair* old = pairs.data();
-    const std::size_t oldCount = pairs.size();
     const FoundKey* keys = foundOrder.data();
-    const std::size_t foundCount = foundOrder.size();
+    const auto keep = [&](Collider* a, Collider* b, std::uint64_t ka, std::uint64_t kb, bool trigger,
+                          const ContactPoint* contacts, std::uint32_t count, EventKind kind, QuietMark quiet) {
+        const auto first = static_cast<std::uint32_t>(newContacts.size());
+        if (count > 0) newContacts.insert(newContacts.end(), contacts, contacts + count);
+        events.push_back({a, b, kind, trigger, false, first, count, static_cast<std::uint32_t>(newPairs.size()), quiet});
+        newPairs.push_back({a, b, ka, kb, trigger, first, count, quiet});
+    };
     std::size_t i = 0, j = 0;
     while (i < oldCount || j < foundCount) {
         // Later finds of a pair that another query found first add nothing.
@@ -237,45 +242,37 @@ void PhysicsWorld::Impl::MergePairs() {
             ++j;
             continue;
         }
-        const bool haveOld = i < oldCount;
-        const bool haveNew = j < foundCount;
-        const bool oldFirst = haveOld && (!haveNew || KeyLess(old[i].ka, old[i].kb, keys[j].ka, keys[j].kb));
-        const bool newFirst = haveNew && (!haveOld || KeyLess(keys[j].ka, keys[j].kb, old[i].ka, old[i].kb));
-        if (oldFirst) {
+        // Below zero: the old pair comes first; above: the find; zero: the same pair.
+        const int order = i == oldCount     ? 1
+                          : j == foundCount ? -1
+                          : old[i].ka != keys[j].ka ? (old[i].ka < keys[j].ka ? -1 : 1)
+                          : old[i].kb != keys[j].kb ? (old[i].kb < keys[j].kb ? -1 : 1)
+                                                    : 0;
+        if (order < 0) {
             const Pair& p = old[i++];
-            if (p.a->proxy_->testedStep == step || p.b->proxy_->testedStep == step) {
-                AddEvent(p.a, p.b, EventKind::Exit, p.trigger, 0, 0);
-            } else {
-                KeepPair(p.a, p.b, p.ka, p.kb, p.trigger, pairContacts.data() + p.first, p.count);
-                const Pair& kept = newPairs.back();
-                AddEvent(p.a, p.b, EventKind::Stay, p.trigger, kept.first, kept.count);
-            }
-        } else if (newFirst) {
+            if (p.a->proxy_->testedStep == step || p.b->proxy_->testedStep == step)
+                events.push_back({p.a, p.b, EventKind::Exit, p.trigger, false, 0, 0, 0, {}});
+            else
+                keep(p.a, p.b, p.ka, p.kb, p.trigger, pairContacts.data() + p.first, p.count, EventKind::Stay, p.quiet);
+        } else if (order > 0) {
             const Found& f = found[keys[j++].index];
-            const bool trigger = f.trigger;
-            KeepPair(f.a, f.b, f.ka, f.kb, trigger, foundContacts.data() + f.first, f.count);
-            const Pair& kept = newPairs.back();
-            AddEvent(f.a, f.b, EventKind::Enter, trigger, kept.first, kept.count);
+            keep(f.a, f.b, f.ka, f.kb, f.trigger, foundContacts.data() + f.first, f.count, EventKind::Enter, {});
         } else {
             const Pair& p = old[i++];
             const Found& f = found[keys[j++].index];
-            const bool trigger = f.trigger;
-            KeepPair(f.a, f.b, f.ka, f.kb, trigger, foundContacts.data() + f.first, f.count);
-            const Pair& kept = newPairs.back();
-            if (p.trigger != trigger) {
-                AddEvent(p.a, p.b, EventKind::Exit, p.trigger, 0, 0);
-                AddEvent(f.a, f.b, EventKind::Enter, trigger, kept.first, kept.count);
-            } else {
-                AddEvent(f.a, f.b, EventKind::Stay, trigger, kept.first, kept.count);
-            }
+            const bool sameKind = p.trigger == f.trigger;
+            if (!sameKind) events.push_back({p.a, p.b, EventKind::Exit, p.trigger, false, 0, 0, 0, {}});
+            keep(f.a, f.b, f.ka, f.kb, f.trigger, foundContacts.data() + f.first, f.count,
+                 sameKind ? EventKind::Stay : EventKind::Enter, sameKind ? p.quiet : QuietMark{});
         }
     }
+    pairsEdited = false;
     pairs.swap(newPairs);
     pairContacts.swap(newContacts);
 }
 
 void PhysicsWorld::Impl::ForgetPairs(const Collider* c) {
-    std::erase_if(pairs, [c](const Pair& p) { return p.a == c || p.b == c; });
+    if (std::erase_if(pairs, [c](const Pair& p) { return p.a == c || p.b == c; }) > 0) pairsEdited = true;
     for (Event& e : events)
         if (e.a == c || e.b == c) e.cancelled = true;
 }

@@ -78,10 +78,16 @@ void PhysicsWorld::Impl::DispatchSide(std::size_t index, Collider* self, Collide
 void PhysicsWorld::Impl::Dispatch() {
     for (std::size_t i = 0; i < events.size(); ++i) {
         if (events[i].cancelled) continue;
-        // Neither side would be called: nothing happens in between, so both are asked at once.
-        if (events[i].kind == EventKind::Stay && NoStayCallbackOnSide(events[i].a, events[i].trigger) &&
-            NoStayCallbackOnSide(events[i].b, events[i].trigger))
-            continue;
+        // Neither side would be called: nothing happens in between, so both are asked at once. A pair
+        // found so before, with no enable and no resolve since, is passed over without asking.
+        if (events[i].kind == EventKind::Stay) {
+            const QuietMark now{GameObject::componentEnablesAnywhere(), resolves};
+            if (events[i].quiet == now) continue;
+            if (NoStayCallbackOnSide(events[i].a, events[i].trigger) && NoStayCallbackOnSide(events[i].b, events[i].trigger)) {
+                if (!pairsEdited) pairs[events[i].pair].quiet = now;
+                continue;
+            }
+        }
         DispatchSide(i, events[i].a, events[i].b, false);
         if (events[i].cancelled) continue;
         DispatchSide(i, events[i].b, events[i].a, true);

@@ -52,12 +52,21 @@ struct PhysicsWorld::Impl final : TrackedBroadphase::Listener {
         std::uint32_t order;
         bool trigger;
     };
+    // When neither side of a pair had a stay callback: the count of component enables anywhere and
+    // the world's count of resolves then. Only an enable adds a callback, and only a resolve gives a
+    // collider another body (whose object its callbacks reach), so it holds while both stand still.
+    struct QuietMark {
+        std::uint64_t enables = ~std::uint64_t{0};
+        std::uint64_t resolves = ~std::uint64_t{0};
+        bool operator==(const QuietMark&) const = default;
+    };
     struct Pair {
         Collider* a;
         Collider* b;
         std::uint64_t ka, kb;
         bool trigger;
         std::uint32_t first, count;
+        QuietMark quiet;
     };
     enum class EventKind : std::uint8_t { Enter, Stay, Exit };
     struct Event {
@@ -67,6 +76,8 @@ struct PhysicsWorld::Impl final : TrackedBroadphase::Listener {
         bool trigger;
         bool cancelled;
         std::uint32_t first, count;
+        std::uint32_t pair;  // Stay: its pair's place in pairs
+        QuietMark quiet;     // Stay: its pair's mark
     };
     enum class QueryMode { Contacts, Overlap };
 
@@ -107,6 +118,8 @@ struct PhysicsWorld::Impl final : TrackedBroadphase::Listener {
     std::vector<std::size_t> runStarts;  // scratch of SortFound
     std::vector<ContactPoint> foundContacts;
     std::vector<Pair> pairs, newPairs;
+    bool pairsEdited = false;   // pairs lost some since the merge: the places in events are off
+    std::uint64_t resolves = 0;  // colliders resolved and bodies rebuilt
     std::vector<ContactPoint> pairContacts, newContacts;
     std::vector<Event> events;
     std::vector<ContactPoint> flipped;
@@ -188,11 +201,6 @@ struct PhysicsWorld::Impl final : TrackedBroadphase::Listener {
     void ComputeContacts();
     static bool IsTriggerPair(const Collider* a, const Collider* b) { return a->isTrigger() || b->isTrigger(); }
 
-    void AddEvent(Collider* a, Collider* b, EventKind kind, bool trigger, std::uint32_t first, std::uint32_t count) {
-        events.push_back({a, b, kind, trigger, false, first, count});
-    }
-    void KeepPair(Collider* a, Collider* b, std::uint64_t ka, std::uint64_t kb, bool trigger,
-                  const ContactPoint* contacts, std::uint32_t count);
     void MergePairs();
     // Forgets a collider's pairs without exit callbacks, and drops its pending callbacks.
     void ForgetPairs(const Collider* c);

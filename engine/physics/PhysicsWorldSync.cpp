@@ -119,6 +119,7 @@ bool PhysicsWorld::Impl::UpdateShape(ColliderProxy* p, const ColliderShape& d) {
 
 void PhysicsWorld::Impl::ResolveCollider(ColliderProxy* p) {
     p->dirty = false;
+    ++resolves;
     if (!p->registered) return;
     Collider* c = p->collider;
     Transform* t = c->transform();
@@ -210,6 +211,7 @@ btTransform PhysicsWorld::Impl::LocalToBody(const ColliderProxy& p, const Transf
 
 void PhysicsWorld::Impl::RebuildBody(BodyProxy* b) {
     b->dirty = false;
+    ++resolves;
     if (!b->registered) return;
     Rigidbody* rb = b->rigidbody;
     btVector3 linear = ToBt(rb->velocity_), angular = ToBt(rb->angularVelocity_);

@@ -456,6 +456,52 @@ INSTANTIATE_TEST_SUITE_P(
                      [](engine::GameObject* zone, engine::GameObject*) { return zone->AddComponent<Recorder>(); }}),
     [](const ::testing::TestParamInfo<StayListener>& info) { return std::string(info.param.name); });
 
+// A collider moved onto another body reaches that body's object, which may listen already: no
+// component is enabled, yet the body's object hears the pair's next stays.
+TEST(PhysicsContacts, AColliderMovedOntoAListeningBodyHearsItsStays) {
+    PhysicsScene s;
+    s.Box("Zone", {0, 0, 0}, Vector3(4.0f), true);
+    engine::GameObject* quiet = s.Object("QuietRig", {0, 0, 0});
+    s.Kinematic(quiet);
+    engine::GameObject* listening = s.Object("ListeningRig", {0, 0, 0});
+    s.Kinematic(listening);
+    auto* log = listening->AddComponent<Recorder>();
+    engine::GameObject* player = s.Object("Player", {0, 0, 0}, quiet->transform());
+    player->AddComponent<engine::BoxCollider>();
+    s.Step(3);
+    ASSERT_EQ(log->Count("TriggerStay"), 0);
+    player->transform()->SetParent(listening->transform());
+    s.Step(2);
+    EXPECT_EQ(log->Steps("TriggerStay"), (std::vector<std::int64_t>{4, 5}));
+}
+
+// Switches its own collider off when it enters a trigger.
+class OffOnEnter : public engine::Component {
+public:
+    void OnTriggerEnter(engine::Collider&) override { gameObject()->GetComponent<engine::Collider>()->SetEnabled(false); }
+};
+
+// Pairs come in order of their colliders: a pair that leaves in a callback comes before a quiet
+// one and a heard one, and the heard one is still heard in the next step.
+TEST(PhysicsContacts, APairLeavingInACallbackLeavesTheNextPairsHeard) {
+    PhysicsScene s;
+    engine::GameObject* rig = s.Object("Rig", {0, 0, 0});
+    s.Kinematic(rig);
+    auto* zone = rig->AddComponent<engine::BoxCollider>();
+    zone->SetSize(Vector3(4.0f));
+    zone->SetIsTrigger(true);
+    engine::BoxCollider* leaving = s.Box("Leaving", {10, 0, 0});
+    leaving->gameObject()->AddComponent<OffOnEnter>();
+    s.Box("Quiet", {0, 0, 0});
+    auto* log = s.Box("Heard", {0.5f, 0, 0})->gameObject()->AddComponent<Recorder>();
+    s.Step(3);
+    leaving->transform()->SetPosition(Vector3(-0.5f, 0, 0));
+    s.Object("Elsewhere", {50, 0, 0})->AddComponent<Recorder>();  // an enable: every pair is asked again
+    s.Step(2);
+    EXPECT_FALSE(leaving->enabled());
+    EXPECT_EQ(log->Steps("TriggerStay"), (std::vector<std::int64_t>{2, 3, 4, 5}));
+}
+
 TEST(PhysicsContacts, AFallingBodyLandsOnceAndRestsOnTheGround) {
     PhysicsScene s;
     engine::BoxCollider* ground = s.Box("Ground", {0, -0.5f, 0}, Vector3(20, 1, 20));
