@@ -12,9 +12,6 @@ namespace engine {
 
 namespace {
 
-// Surfaces closer than this count as touching (Bullet reports points up to 2 cm apart).
-constexpr float kContactOffset = 0.001f;
-
 bool LayersCollide(int a, int b) { return (Physics::GetLayerCollisionMask(a) & (1 << b)) != 0; }
 
 }  // namespace
@@ -103,11 +100,6 @@ void PhysicsWorld::Impl::Collide(btCollisionObject* obj, btCollisionObject* othe
     dispatcher.freeCollisionAlgorithm(algorithm);
 }
 
-
-TouchProof* PhysicsWorld::Impl::ProofFor(const btCollisionObject* a, const btCollisionObject* b) {
-    if (a->getUserIndex() != kColliderObjectTag || b->getUserIndex() != kColliderObjectTag) return nullptr;
-    return &static_cast<ColliderProxy*>(b->getUserPointer())->touchMemo.For(a->getUserPointer());
-}
 
 // 1 when two convex objects touch, 0 when they are apart, -1 when this test cannot tell (a
 // compound shape, or GJK failed) and the full algorithm must decide.

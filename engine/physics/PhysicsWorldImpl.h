@@ -30,6 +30,8 @@ class GameObject;
 class Transform;
 
 inline constexpr std::uint32_t kMaxContactsPerPair = 4;
+// Surfaces closer than this count as touching (Bullet reports points up to 2 cm apart).
+inline constexpr float kContactOffset = 0.001f;
 
 inline int LayerOf(const Collider* c) { return std::clamp(c->gameObject()->layer(), 0, 31); }
 
@@ -190,7 +192,10 @@ struct PhysicsWorld::Impl final : TrackedBroadphase::Listener {
     // `proof`, the proof of the last answer for the pair is tried first and the new one kept there.
     static int ConvexTouching(const btCollisionObject* a, const btCollisionObject* b, TouchProof* proof = nullptr);
     // Where the proofs of a's answers about b are kept: with b, when both are colliders' own objects.
-    static TouchProof* ProofFor(const btCollisionObject* a, const btCollisionObject* b);
+    static TouchProof* ProofFor(const btCollisionObject* a, const btCollisionObject* b) {
+        if (a->getUserIndex() != kColliderObjectTag || b->getUserIndex() != kColliderObjectTag) return nullptr;
+        return &static_cast<ColliderProxy*>(b->getUserPointer())->touchMemo.For(a->getUserPointer());
+    }
     void AddContact(Collider* me, Collider* other, const Vector3& point, const Vector3& normal, float depth,
                     bool withPoint = true);
     static bool KeyLess(std::uint64_t a0, std::uint64_t b0, std::uint64_t a1, std::uint64_t b1) {

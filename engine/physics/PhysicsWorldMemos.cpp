@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/QuickTouch.h"
 
 namespace engine {
 
@@ -93,8 +94,9 @@ void PhysicsWorld::Impl::Forget(ColliderProxy* p) {
 // nothing, as each object gives pairs of its own colliders only.
 void PhysicsWorld::Impl::QueryKept(ColliderProxy* p) {
     btCollisionObject* obj = p->object.get();
+    const btCollisionShape* shape = obj->getCollisionShape();
     btVector3 mn, mx;
-    obj->getCollisionShape()->getAabb(obj->getWorldTransform(), mn, mx);
+    shape->getAabb(obj->getWorldTransform(), mn, mx);
     const btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
     QueryMemo& memo = p->queryMemo;
     if (!memo.valid || !memo.reach.Contain(volume)) Remember(p, volume);
@@ -105,7 +107,16 @@ void PhysicsWorld::Impl::QueryKept(ColliderProxy* p) {
             Narrow(obj, c.proxy);
             continue;
         }
-        const int touching = ConvexTouching(obj, c.other, ProofFor(obj, c.other));
+        // Most answers come from the kept proof: checked here first, as ConvexTouching would.
+        TouchProof* proof = ProofFor(obj, c.other);
+        const QuickTouchResult again =
+            proof ? QuickTouchAgain(static_cast<const btConvexShape*>(shape), obj->getWorldTransform(),
+                                    static_cast<const btConvexShape*>(c.other->getCollisionShape()), c.other->getWorldTransform(),
+                                    kContactOffset, *proof)
+                  : QuickTouchResult::Unknown;
+        const int touching = again == QuickTouchResult::Apart      ? 0
+                             : again == QuickTouchResult::Touching ? 1
+                                                                   : ConvexTouching(obj, c.other, proof);
         if (touching < 0) {
             Collide(obj, c.other);
         } else if (touching && c.counts && (found.size() == queryFirstFound || found.back().a != c.a || found.back().b != c.b)) {
