@@ -298,12 +298,12 @@ void SceneRenderer::Cull(View& v, const LightSetup& light, bool trackVisibility)
             const bool inView = frustum.Intersects(bounds, r->firstOutPlane_);
             bool casts = shadows && r->shadowCastingMode != ShadowCastingMode::Off && fit.MayCast(bounds, r->boundsReach_);
             if (casts && !inView && sweep) casts = frustum.Intersects(SweptBounds(*r, toGround), r->firstOutPlaneOfSweep_);
-            if (inView || casts) passed_.push_back(Passed{r, inView, casts});
+            if (inView || casts) passed_.push_back(Passed{r, r->registryIndex_, inView, casts});
         }
     }
     // Items in the order of the enabled renderers, as when every one is tested in turn.
     std::sort(passed_.begin(), passed_.end(),
-              [](const Passed& a, const Passed& b) { return a.renderer->registryIndex_ < b.renderer->registryIndex_; });
+              [](const Passed& a, const Passed& b) { return a.index < b.index; });
     for (const Passed& p : passed_) {
         Renderer* r = p.renderer;
         const bool inView = p.inView, casts = p.casts;
@@ -520,11 +520,17 @@ void SceneRenderer::RaiseVisibilityChanges() {
         r->SetVisible(now);
         changed_.emplace_back(r, now);
     };
-    // Of the enabled renderers only those seen now or visible until now can change.
-    seen_.insert(seen_.end(), Renderer::VisibleList().begin(), Renderer::VisibleList().end());
-    if (!walkOnlyChanged) seen_ = Renderer::Enabled();
-    for (Renderer* r : seen_)
-        if (r->registered_ && r->IsAlive()) note(r);
+    if (walkOnlyChanged) {
+        // Of the enabled renderers only those visible until now and those seen now can change.
+        for (Renderer* r : Renderer::VisibleList())
+            if (r->seenFrame_ != frame_ && r->registered_ && r->IsAlive()) changed_.emplace_back(r, false);
+        for (Renderer* r : seen_)
+            if (!r->visible_ && r->registered_ && r->IsAlive()) changed_.emplace_back(r, true);
+        for (auto& [ref, nowVisible] : changed_) ref.get()->SetVisible(nowVisible);
+    } else {
+        for (Renderer* r : Renderer::Enabled())
+            if (r->IsAlive()) note(r);
+    }
     seen_.clear();
     auto& disabled = DisabledWhileVisible();
     for (const Ref<Renderer>& ref : disabled)

@@ -96,6 +96,7 @@ private:
     // A renderer that passed a view's tests.
     struct Passed {
         Renderer* renderer;
+        std::size_t index;  // in the enabled list: sorting reads it here, not through the renderer
         bool inView;
         bool casts;
     };
