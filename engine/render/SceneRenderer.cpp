@@ -1,6 +1,7 @@
 #include "engine/render/SceneRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -54,13 +55,29 @@ bool TransparentOrder(const Item& a, const Item& b) {
     return a.order < b.order;  // overlay queues: given order
 }
 
-// What the draw order looks at, with the item's place.
+// What the draw order looks at, with the item's place. `rank` holds the queue and the depth as
+// one number that orders as they do, so most comparisons read one word.
 struct SortKey {
     int queue;
     float viewDepth;
     std::uint64_t order;
     std::uint32_t index;
+    std::uint64_t rank;
 };
+
+// The bits of a float that is not NaN, turned to order as the floats do (-0 as +0).
+std::uint32_t OrderedBits(float f) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(f + 0.0f);
+    return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+}
+
+std::uint64_t Rank(int queue, float viewDepth, bool transparent) {
+    const std::uint64_t q = static_cast<std::uint32_t>(queue) ^ 0x80000000u;
+    const std::uint32_t depth = !transparent                        ? OrderedBits(viewDepth)
+                                : queue < Material::kQueueOverlay ? ~OrderedBits(viewDepth)  // back to front
+                                                                   : 0u;
+    return q << 32 | depth;
+}
 
 std::vector<Ref<Renderer>>& DisabledWhileVisible() {
     static std::vector<Ref<Renderer>> list;
@@ -354,13 +371,27 @@ void SceneRenderer::SortItems(std::vector<DrawItem>& items, bool transparent) {
     static std::vector<SortKey> keys;
     static std::vector<DrawItem> scratch;
     keys.clear();
-    for (std::size_t i = 0; i < items.size(); ++i)
-        keys.push_back(SortKey{items[i].queue, items[i].viewDepth, items[i].order, static_cast<std::uint32_t>(i)});
-    if (transparent) {
+    bool ranked = true;  // no depth is NaN: the ranks answer every comparison as the full order does
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        ranked = ranked && !std::isnan(item.viewDepth);
+        keys.push_back(SortKey{item.queue, item.viewDepth, item.order, static_cast<std::uint32_t>(i),
+                               ranked ? Rank(item.queue, item.viewDepth, transparent) : 0u});
+    }
+    if (transparent && ranked) {
+        std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+            if (a.rank != b.rank) return a.rank < b.rank;
+            return a.order != b.order ? a.order < b.order : a.index < b.index;
+        });
+    } else if (transparent) {
         // Stable: equal keys keep their places, which the index tells (no buffer to allocate).
         std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
             if (TransparentOrder(a, b)) return true;
             return !TransparentOrder(b, a) && a.index < b.index;
+        });
+    } else if (ranked) {
+        std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+            return a.rank != b.rank ? a.rank < b.rank : a.order < b.order;
         });
     } else {
         std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) { return OpaqueOrder(a, b); });

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -473,7 +475,7 @@ TEST_F(RenderSceneTest, PassingOverCellsOutOfViewDrawsWhatTestingEveryRendererDr
 }
 
 // Sorting through keys must give the permutation that sorting the items themselves gives, ties
-// (hook items at one depth share one order) included.
+// (hook items at one depth share one order) and odd depths included.
 TEST(DrawOrderTest, SortingThroughKeysMakesTheSamePermutationAsSortingTheItems) {
     std::mt19937 random(5);
     auto opaqueOrder = [](const DrawItem& a, const DrawItem& b) {
@@ -486,17 +488,23 @@ TEST(DrawOrderTest, SortingThroughKeysMakesTheSamePermutationAsSortingTheItems) 
         if (a.queue < Material::kQueueOverlay && a.viewDepth != b.viewDepth) return a.viewDepth > b.viewDepth;
         return a.order < b.order;
     };
-    for (int round = 0; round < 200; ++round) {
-        std::vector<DrawItem> items(std::uniform_int_distribution<int>(0, 120)(random));
+    // Zeros of both signs, infinities, the smallest numbers; NaN only in lists short enough for
+    // the library's sort to stay in bounds with a comparison that is then no order.
+    const float odd[] = {0.0f, -0.0f, INFINITY, -INFINITY, 1e-45f, -1e-45f, -1e30f, NAN};
+    for (int round = 0; round < 300; ++round) {
+        std::vector<DrawItem> items(std::uniform_int_distribution<int>(0, round % 3 == 0 ? 16 : 120)(random));
         for (std::size_t i = 0; i < items.size(); ++i) {
             DrawItem& item = items[i];
             item.subMesh = static_cast<int>(i);  // tells the items apart
             const int queues[] = {2000, 2450, 3000, Material::kQueueOverlay, Material::kQueueOverlay + 10};
             item.queue = queues[random() % 5];
-            item.viewDepth = static_cast<float>(random() % 6);
+            item.viewDepth = static_cast<float>(random() % 6) - 2.5f;
+            if (random() % 4 == 0) item.viewDepth = odd[random() % (items.size() <= 16 ? 8 : 7)];
             item.order = random() % 3 == 0 ? ~std::uint64_t{0} : random() % 40;
         }
+        const bool nan = std::any_of(items.begin(), items.end(), [](const DrawItem& i) { return std::isnan(i.viewDepth); });
         for (bool transparent : {false, true}) {
+            if (transparent && nan) continue;  // no order then: a stable sort has answers of its own
             std::vector<DrawItem> expected = items, sorted = items;
             if (transparent)
                 std::stable_sort(expected.begin(), expected.end(), transparentOrder);
