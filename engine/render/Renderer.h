@@ -102,8 +102,6 @@ private:
     Bounds swept_;
     Vector3 sweptAlong_{0.0f};
     unsigned sweptStamp_ = ~0u;
-    // The view plane that last put the box (or its sweep) out of view: tried first next time.
-    std::uint8_t firstOutPlane_ = 0, firstOutPlaneOfSweep_ = 0;
     std::uint64_t seenFrame_ = 0;  // render pass bookkeeping
     const Mesh* drawnMesh_ = nullptr;  // as of this frame's gathering
     // Where CullCells filed it, for the bounds of stamp cellStamp_.

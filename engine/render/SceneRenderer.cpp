@@ -111,20 +111,20 @@ SceneRenderer::Frustum::Frustum(const Matrix4& m) {
         const Vector3 n(planes[i]);
         planes_[i] = Plane{n, glm::abs(n), planes[i].w};
     }
+    for (int lane = 0; lane < 8; ++lane) {
+        const Plane& p = planes_[lane % 6];
+        const int g = lane / 4, i = lane % 4;
+        nx_[g][i] = p.normal.x;
+        ny_[g][i] = p.normal.y;
+        nz_[g][i] = p.normal.z;
+        ax_[g][i] = p.absNormal.x;
+        ay_[g][i] = p.absNormal.y;
+        az_[g][i] = p.absNormal.z;
+        w_[g][i] = p.w;
+    }
 }
 
 bool SceneRenderer::BoxInFrustum(const Matrix4& m, const Bounds& box) { return Frustum(m).Intersects(box); }
-
-bool SceneRenderer::Frustum::Intersects(const Bounds& box, std::uint8_t& first) const {
-    const int tried = first < 6 ? first : 0;
-    if (planes_[tried].Outside(box)) return false;
-    for (int i = 0; i < 6; ++i) {
-        if (i == tried || !planes_[i].Outside(box)) continue;
-        first = static_cast<std::uint8_t>(i);
-        return false;
-    }
-    return true;
-}
 
 bool SceneRenderer::Frustum::SurelyOutside(const Bounds& box, std::uint8_t& first) const {
     const int tried = first < 6 ? first : 0;
@@ -312,9 +312,9 @@ void SceneRenderer::Cull(View& v, const LightSetup& light, bool trackVisibility)
         for (Renderer* r : cell->members) {
             if (!(camera.cullingMask & (1 << (r->gameObject()->layer() & 31)))) continue;
             const Bounds& bounds = r->worldBounds_;
-            const bool inView = frustum.Intersects(bounds, r->firstOutPlane_);
+            const bool inView = frustum.Intersects(bounds);
             bool casts = shadows && r->shadowCastingMode != ShadowCastingMode::Off && fit.MayCast(bounds, r->boundsReach_);
-            if (casts && !inView && sweep) casts = frustum.Intersects(SweptBounds(*r, toGround), r->firstOutPlaneOfSweep_);
+            if (casts && !inView && sweep) casts = frustum.Intersects(SweptBounds(*r, toGround));
             if (inView || casts) passed_.push_back(Passed{r, r->registryIndex_, inView, casts});
         }
     }
@@ -407,7 +407,7 @@ void SceneRenderer::MarkSeen(const Camera& camera) {
     const Frustum frustum(view.projection * view.view);
     for (Renderer* r : Renderer::Enabled())
         if (r->drawnMesh_ && (camera.cullingMask & (1 << (r->gameObject()->layer() & 31))) &&
-            frustum.Intersects(r->worldBounds_, r->firstOutPlane_))
+            frustum.Intersects(r->worldBounds_))
             See(*r);
 }
 

@@ -49,18 +49,28 @@ public:
     // The six planes of a clip matrix, for testing many boxes against one view.
     struct Frustum {
         explicit Frustum(const Matrix4& viewProjection);
+        // False when the box lies wholly behind one plane. The planes are tested four at a time
+        // (the last two lanes repeat the first two planes); each lane makes the very sums that
+        // testing its plane alone makes, in the same order, so every answer is the same.
         bool Intersects(const Bounds& box) const {
-            std::uint8_t first = 0;
-            return Intersects(box, first);
+            Mask out{};
+            for (int g = 0; g < 2; ++g) {
+                const Lanes r = box.extents.x * ax_[g] + box.extents.y * ay_[g] + box.extents.z * az_[g];
+                const Lanes d = nx_[g] * box.center.x + ny_[g] * box.center.y + nz_[g] * box.center.z;
+                out |= d + w_[g] + r < 0.0f;
+            }
+            const Halves h = reinterpret_cast<Halves>(out);
+            return (h[0] | h[1]) == 0;
         }
-        // The same, trying plane `first` first and leaving there the plane that rejected the box:
-        // a box that stays out of view is then rejected by the first plane tried.
-        bool Intersects(const Bounds& box, std::uint8_t& first) const;
         // Whether Intersects is false for every box inside `box`: it lies behind a plane by a
         // margin far above the rounding of the plane sums.
         bool SurelyOutside(const Bounds& box, std::uint8_t& first) const;
 
     private:
+        using Lanes = float __attribute__((vector_size(16)));
+        using Mask = std::int32_t __attribute__((vector_size(16)));
+        using Halves = std::uint64_t __attribute__((vector_size(16)));
+        Lanes nx_[2], ny_[2], nz_[2], ax_[2], ay_[2], az_[2], w_[2];
         struct Plane {
             Vector3 normal, absNormal;
             float w;

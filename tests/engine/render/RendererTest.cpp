@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -472,6 +474,51 @@ TEST_F(RenderSceneTest, PassingOverCellsOutOfViewDrawsWhatTestingEveryRendererDr
         EXPECT_EQ(fastVisible, everyVisible);
     }
     EXPECT_GT(CullCells::Shared().cellCount(), 50u);
+}
+
+// The frustum tests four planes at a time: every answer must be the one that testing the planes
+// one by one gives, for boxes inside, outside, on a plane, flat, and with NaN or infinities.
+TEST(FrustumTest, TestingPlanesTogetherAnswersAsTestingThemOneByOne) {
+    struct Plane {
+        Vector3 n;
+        float w;
+        float Value(const Bounds& b) const {
+            const float r = b.extents.x * std::fabs(n.x) + b.extents.y * std::fabs(n.y) + b.extents.z * std::fabs(n.z);
+            return n.x * b.center.x + n.y * b.center.y + n.z * b.center.z + w + r;
+        }
+    };
+    std::mt19937 random(23);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    const float odd[] = {0.0f, -0.0f, 1e-30f, 1e30f, INFINITY, -INFINITY, NAN};
+    int in = 0, out = 0;
+    for (int view = 0; view < 60; ++view) {
+        const Vector3 eye(uniform(-50, 50), uniform(0, 40), uniform(-50, 50));
+        const Matrix4 look = glm::lookAt(eye, eye + Vector3(uniform(-1, 1), uniform(-1, 0.2f), uniform(-1, 1)), Vector3(0, 1, 0));
+        const Matrix4 projection = view % 3 == 0 ? glm::ortho(-20.0f, 20.0f, -30.0f, 30.0f, 0.1f, 200.0f)
+                                                 : glm::perspective(glm::radians(uniform(20, 100)), uniform(0.4f, 2), 0.3f, 300.0f);
+        const Matrix4 m = projection * look;
+        const glm::mat4 t = glm::transpose(m);
+        const Vector4 rows[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+        std::vector<Plane> planes;
+        for (const Vector4& q : rows) planes.push_back({Vector3(q), q.w});
+        const SceneRenderer::Frustum frustum(m);
+        for (int k = 0; k < 400; ++k) {
+            Bounds b(eye + Vector3(uniform(-150, 150), uniform(-60, 60), uniform(-150, 150)),
+                     Vector3(uniform(0, 20), uniform(0, 20), uniform(0, 20)));
+            if (k % 3 == 0) {  // touching a plane: the box's nearest corner put on it, or a hair off
+                const Plane& p = planes[random() % 6];
+                b.center -= p.n * ((p.Value(b) + uniform(-1e-5f, 1e-5f)) / glm::dot(p.n, p.n));
+            }
+            if (k % 37 == 0) b.extents[random() % 3] = 0.0f;
+            if (k % 41 == 0) (random() % 2 ? b.center : b.extents)[random() % 3] = odd[random() % 7];
+            bool expected = true;
+            for (const Plane& p : planes) expected = expected && !(p.Value(b) < 0.0f);
+            ASSERT_EQ(frustum.Intersects(b), expected) << "view " << view << ", box " << k;
+            (expected ? in : out)++;
+        }
+    }
+    EXPECT_GT(in, 2000);
+    EXPECT_GT(out, 2000);
 }
 
 // Sorting through keys must give the permutation that sorting the items themselves gives, ties
