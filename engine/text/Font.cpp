@@ -2,6 +2,7 @@
 
 #include "engine/text/FontImpl.h"
 
+#include <atomic>
 #include <cmath>
 
 #include FT_OUTLINE_H
@@ -22,7 +23,14 @@ FT_Face Font::Impl::Face() const {
     return face;
 }
 
-Font::Font(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
+namespace {
+uint64_t NextSerial() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+} // namespace
+
+Font::Font(std::unique_ptr<Impl> impl) : impl(std::move(impl)), serial(NextSerial()) {}
 Font::~Font() = default;
 
 const std::string& Font::Family() const { return impl->family; }

@@ -51,10 +51,13 @@ public:
     float LineGap() const;
 
     hb_font_t* HarfBuzzFont() const;
+    // Unique over the process's faces, even after one is freed and another made where it was.
+    uint64_t Serial() const { return serial; }
     bool Rasterise(uint32_t glyphIndex, int pixelSize, GlyphBitmap& out) const;
 
 private:
     std::unique_ptr<Impl> impl;
+    uint64_t serial;
 };
 
 } // namespace engine

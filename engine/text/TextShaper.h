@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
+
+#include "engine/text/KeptShapes.h"
 
 struct hb_buffer_t;
 
@@ -52,9 +55,19 @@ public:
     // (left to right) order, clusters as indices into text.
     void Shape(const char32_t* text, int contextStart, int contextEnd, const TextRun& run, float fontSize,
                std::vector<ShapedGlyph>& out);
+    // A run that is its whole context takes what the kept runs give (see KeptShapes). Off only to
+    // compare against shaping every run.
+    bool reuseKeptShapes = true;
 
 private:
+    void ShapeKept(std::u32string_view text, const TextRun& run, KeptShapes::Shaped& into);
+    static void Emit(const KeptShapes::Shaped& shaped, int clusterEnd, int offset, const TextRun& run, float scale,
+                     std::vector<ShapedGlyph>& out);
+    // Whether a run may be joined from pieces at a character boundary.
+    static bool JoinableAt(std::u32string_view text, int at, const TextRun& run);
+
     hb_buffer_t* buffer;
+    KeptShapes kept;
 };
 
 } // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/text/Utf8.h"
 
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <random>
 #include <string>
@@ -462,6 +463,66 @@ TEST(TextShaperTest, ParagraphsBelowHebrewAreLeftToRightAsFriBiDiSays) {
         ASSERT_TRUE(both(text, true)) << Utf8::Encode(text);
     }
     EXPECT_TRUE(both(U"12 \u05D0", false));  // past the quick range: FriBiDi decides
+}
+
+// Runs put together from kept runs and pieces shape as HarfBuzz shapes them whole: texts that
+// change at their end (a timer, a counter, typing), in several faces, sizes and directions,
+// with kerning pairs, ligatures, marks and joiners near the joins.
+TEST(TextShaperTest, KeptRunsAndPiecesShapeAsTheWholeRun) {
+    const std::shared_ptr<FontAsset> assets[] = {Latin(), FontCatalog::Shared().GetFontAsset("Noto Sans Display")};
+    ASSERT_TRUE(assets[0] && assets[1]);
+    const Font* faces[] = {&assets[0]->Regular(), &assets[1]->Regular(), &assets[0]->Face(true)};
+    TextShaper kept;
+    TextShaper plain;
+    plain.reuseKeptShapes = false;
+    auto same = [&](const std::u32string& text, const Font* face, int level, float size) {
+        const int n = static_cast<int>(text.size());
+        std::vector<int8_t> levels(text.size(), static_cast<int8_t>(level));
+        std::vector<const Font*> fonts(text.size(), face);
+        std::vector<TextRun> runs;
+        TextShaper::Itemize(text.data(), 0, n, levels, fonts, runs);
+        for (const TextRun& run : runs) {
+            std::vector<ShapedGlyph> a, b;
+            kept.Shape(text.data(), run.start, run.start + run.length, run, size, a);
+            plain.Shape(text.data(), run.start, run.start + run.length, run, size, b);
+            if (a.size() != b.size()) return false;
+            for (size_t g = 0; g < a.size(); ++g) {
+                if (a[g].glyphIndex != b[g].glyphIndex || a[g].font != b[g].font || a[g].cluster != b[g].cluster ||
+                    a[g].xAdvance != b[g].xAdvance || a[g].xOffset != b[g].xOffset || a[g].yOffset != b[g].yOffset ||
+                    a[g].level != b[g].level)
+                    return false;
+            }
+        }
+        return true;
+    };
+    // A timer counting up in frames of a 60th of a second, in the game's face and another.
+    for (int frame = 0; frame < 4000; frame += 1 + frame / 700) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%.2f", frame / 60.0);
+        const std::u32string text = Utf8::Decode(buffer);
+        ASSERT_TRUE(same(text, faces[frame % 7 == 0 ? 0 : 1], 0, 60)) << buffer;
+    }
+    std::mt19937 random(17);
+    const char32_t alphabet[] = {U'0', U'1', U'4', U'7', U'.', U':', U' ', U'A', U'V', U'T', U'W', U'o', U'a', U'f',
+                                 U'i', U'l', U'y', U',', U'-', 0x301, 0x200D, 0x200C, 0xE9, 0x434, 0x3BB, 0x5D0, 0xFE0F};
+    std::u32string text = U"AVATAR 11:47";
+    for (int round = 0; round < 6000; ++round) {
+        const int edit = static_cast<int>(random() % 10);
+        if (edit < 6 && !text.empty()) {
+            // The end changes: one to three characters replaced, some added or dropped.
+            text.resize(text.size() - std::min<size_t>(text.size(), 1 + random() % 3));
+            for (int k = static_cast<int>(random() % 4); k > 0; --k) text.push_back(alphabet[random() % std::size(alphabet)]);
+        } else if (edit < 9) {
+            text.push_back(alphabet[random() % std::size(alphabet)]);
+        } else {
+            text.assign(1 + random() % 10, U' ');
+            for (char32_t& c : text) c = alphabet[random() % std::size(alphabet)];
+        }
+        if (text.empty()) continue;
+        const Font* face = faces[random() % 10 < 7 ? 0 : 1 + random() % 2];
+        const int level = random() % 8 == 0 ? 1 : 0;
+        ASSERT_TRUE(same(text, face, level, random() % 2 ? 24.0f : 37.5f)) << Utf8::Encode(text) << " level " << level;
+    }
 }
 
 } // namespace
