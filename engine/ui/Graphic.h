@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -37,6 +38,13 @@ public:
     // the rectangle rectTransform()->rect() gives now (null: ask it).
     virtual void PopulateMeshInCanvas(UiMeshBuilder& mesh, const Canvas* /*canvas*/, const Rect* /*rect*/) {
         PopulateMesh(mesh);
+    }
+    // The triangles PopulateMeshInCanvas would add to an empty mesh, as the element keeps them
+    // between frames, and their version, which changes whenever they do. Null when the element
+    // keeps none: the caller then asks PopulateMeshInCanvas.
+    virtual const UiMeshBuilder* KeptMeshInCanvas(const Canvas* /*canvas*/, const Rect* /*rect*/,
+                                                  std::uint64_t& /*version*/) {
+        return nullptr;
     }
     // Whether a local point inside the rectangle counts as a hit.
     virtual bool IsRaycastLocationValid(const Vector2& /*localPoint*/) const { return true; }

@@ -11,15 +11,32 @@ namespace engine {
 std::shared_ptr<Texture> Image::mainTexture() const { return sprite ? sprite->texture() : nullptr; }
 
 void Image::PopulateMesh(UiMeshBuilder& mesh) {
-    if (const RectTransform* rt = rectTransform()) PopulateMeshIn(mesh, *rt, rt->rect());
-}
-
-void Image::PopulateMeshInCanvas(UiMeshBuilder& mesh, const Canvas*, const Rect* rect) {
     const RectTransform* rt = rectTransform();
-    if (rt) PopulateMeshIn(mesh, *rt, rect ? *rect : rt->rect());
+    if (!rt) return;
+    UpdateQuads(*rt, rt->rect());
+    AppendQuads(mesh);
 }
 
-void Image::PopulateMeshIn(UiMeshBuilder& mesh, const RectTransform& rt, const Rect& rect) {
+void Image::PopulateMeshInCanvas(UiMeshBuilder& mesh, const Canvas* canvas, const Rect* rect) {
+    std::uint64_t version = 0;
+    if (KeptMeshInCanvas(canvas, rect, version)) AppendQuads(mesh);
+}
+
+const UiMeshBuilder* Image::KeptMeshInCanvas(const Canvas*, const Rect* rect, std::uint64_t& version) {
+    const RectTransform* rt = rectTransform();
+    if (!rt) return nullptr;
+    UpdateQuads(*rt, rect ? *rect : rt->rect());
+    version = quadsVersion_;
+    return &quads_;
+}
+
+void Image::AppendQuads(UiMeshBuilder& mesh) const {
+    const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+    mesh.vertices.insert(mesh.vertices.end(), quads_.vertices.begin(), quads_.vertices.end());
+    for (std::uint32_t i : quads_.indices) mesh.indices.push_back(base + i);
+}
+
+void Image::UpdateQuads(const RectTransform& rt, const Rect& rect) {
     // Most images look the same for many frames: their quads are made again only when an input
     // changed.
     MeshInputs now;
@@ -40,10 +57,8 @@ void Image::PopulateMeshIn(UiMeshBuilder& mesh, const RectTransform& rt, const R
         built_ = now;
         builtSprite_ = sprite;
         hasQuads_ = true;
+        ++quadsVersion_;
     }
-    const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-    mesh.vertices.insert(mesh.vertices.end(), quads_.vertices.begin(), quads_.vertices.end());
-    for (std::uint32_t i : quads_.indices) mesh.indices.push_back(base + i);
 }
 
 void Image::BuildQuads(UiMeshBuilder& mesh, Rect r, const Vector2& pivot) const {

@@ -22,8 +22,9 @@ public:
     float pixelsPerUnitMultiplier = 1.0f;
 
     std::shared_ptr<Texture> mainTexture() const override;
-    void PopulateMesh(UiMeshBuilder& mesh) override;
-    void PopulateMeshInCanvas(UiMeshBuilder& mesh, const Canvas* canvas, const Rect* rect) override;
+    void PopulateMesh(UiMeshBuilder& mesh) final;
+    void PopulateMeshInCanvas(UiMeshBuilder& mesh, const Canvas* canvas, const Rect* rect) final;
+    const UiMeshBuilder* KeptMeshInCanvas(const Canvas* canvas, const Rect* rect, std::uint64_t& version) final;
 
 private:
     // Everything the quads are made from besides the sprite itself (whose rectangle and borders
@@ -38,7 +39,9 @@ private:
         Color color;
         bool operator==(const MeshInputs&) const = default;
     };
-    void PopulateMeshIn(UiMeshBuilder& mesh, const RectTransform& rt, const Rect& rect);
+    // Brings quads_ up to date.
+    void UpdateQuads(const RectTransform& rt, const Rect& rect);
+    void AppendQuads(UiMeshBuilder& mesh) const;
     void BuildQuads(UiMeshBuilder& mesh, Rect r, const Vector2& pivot) const;
 
     // The quads of the last build and what they were built from; the sprite is held weakly and
@@ -47,6 +50,7 @@ private:
     MeshInputs built_;
     std::weak_ptr<Sprite> builtSprite_;
     bool hasQuads_ = false;
+    std::uint64_t quadsVersion_ = 0;
 };
 
 } // namespace engine

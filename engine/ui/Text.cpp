@@ -30,6 +30,14 @@ void Text::PopulateMeshInCanvas(UiMeshBuilder& mesh, const Canvas* canvas, const
     AppendLaidOutGlyphQuads(mesh);
 }
 
+const UiMeshBuilder* Text::KeptMeshInCanvas(const Canvas* canvas, const Rect* rect, std::uint64_t& version) {
+    if (!canvas || !canvas->IsAlive()) SyncBlock();
+    else SyncBlockIn(canvas, rect);
+    const UiMeshBuilder& quads = LaidOutGlyphQuads();
+    version = block_.MeshVersion();
+    return &quads;
+}
+
 int Text::FindIntersectingLink(const Vector2& screenPoint) {
     const RectTransform* rt = rectTransform();
     if (!rt) return -1;

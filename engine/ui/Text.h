@@ -17,8 +17,9 @@ public:
     std::optional<std::string> LinkIdAt(const Vector2& screenPoint);
 
     std::shared_ptr<Texture> mainTexture() const override;
-    void PopulateMesh(UiMeshBuilder& mesh) override;
-    void PopulateMeshInCanvas(UiMeshBuilder& mesh, const Canvas* canvas, const Rect* rect) override;
+    void PopulateMesh(UiMeshBuilder& mesh) final;
+    void PopulateMeshInCanvas(UiMeshBuilder& mesh, const Canvas* canvas, const Rect* rect) final;
+    const UiMeshBuilder* KeptMeshInCanvas(const Canvas* canvas, const Rect* rect, std::uint64_t& version) final;
 
 protected:
     void SyncBlock() override;

@@ -25,6 +25,17 @@ void TextProperties::AppendGlyphQuads(UiMeshBuilder& mesh) {
 }
 
 void TextProperties::AppendLaidOutGlyphQuads(UiMeshBuilder& mesh) {
+    const UiMeshBuilder& quads = LaidOutGlyphQuads();
+    const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+    mesh.vertices.insert(mesh.vertices.end(), quads.vertices.begin(), quads.vertices.end());
+    if (base == 0) {
+        mesh.indices.insert(mesh.indices.end(), quads.indices.begin(), quads.indices.end());
+    } else {
+        for (std::uint32_t i : quads.indices) mesh.indices.push_back(base + i);
+    }
+}
+
+const UiMeshBuilder& TextProperties::LaidOutGlyphQuads() {
     block_.UpdateIfNeeded();
     // Most texts stay as they are for many frames: their quads are converted once per build.
     if (quadsVersion_ != block_.MeshVersion()) {
@@ -45,15 +56,9 @@ void TextProperties::AppendLaidOutGlyphQuads(UiMeshBuilder& mesh) {
         }
         quadsVersion_ = block_.MeshVersion();
     }
-    const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-    mesh.vertices.insert(mesh.vertices.end(), quads_.vertices.begin(), quads_.vertices.end());
-    if (base == 0) {
-        mesh.indices.insert(mesh.indices.end(), quads_.indices.begin(), quads_.indices.end());
-    } else {
-        for (std::uint32_t i : quads_.indices) mesh.indices.push_back(base + i);
-    }
     // Glyphs rasterised by this build reach the texture before it is drawn.
     GlyphTexture::Sync();
+    return quads_;
 }
 
 } // namespace engine

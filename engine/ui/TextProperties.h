@@ -66,6 +66,9 @@ protected:
     void AppendGlyphQuads(UiMeshBuilder& mesh);
     // The same after the block was synced.
     void AppendLaidOutGlyphQuads(UiMeshBuilder& mesh);
+    // The glyph quads of the synced block, laid out when needed, as kept until its next build or
+    // vertex edit (whose MeshVersion() they then carry).
+    const UiMeshBuilder& LaidOutGlyphQuads();
     // Pushes the rectangle, colour and raster resolution of the component into the block.
     virtual void SyncBlock() = 0;
 

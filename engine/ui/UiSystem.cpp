@@ -529,14 +529,15 @@ bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
 }
 } // namespace
 
-bool UiSystem::Drawn::Holds(const Graphic& g, const UiMeshBuilder& mesh, const Matrix4& m, const Color& f, bool c,
-                            const Rect& r) const {
+bool UiSystem::Drawn::Holds(const Graphic& g, const UiMeshBuilder* keptMesh, std::uint64_t version,
+                            const UiMeshBuilder& mesh, const Matrix4& m, const Color& f, bool c, const Rect& r) const {
     static_assert(sizeof(UiVertex) == 9 * sizeof(float) && sizeof(Matrix4) == 16 * sizeof(float) &&
                       sizeof(Color) == 4 * sizeof(float) && sizeof(Rect) == 4 * sizeof(float),
                   "no padding between the compared fields");
     return graphic == &g && id == g.GetInstanceID() && clip == c && (!c || SameBytes(clipRect, r)) &&
-           SameBytes(matrix, m) && SameBytes(factor, f) && SameBytes(local.vertices, mesh.vertices) &&
-           SameBytes(local.indices, mesh.indices);
+           SameBytes(matrix, m) && SameBytes(factor, f) && kept == (keptMesh != nullptr) &&
+           (keptMesh ? meshVersion == version
+                     : SameBytes(local.vertices, mesh.vertices) && SameBytes(local.indices, mesh.indices));
 }
 
 void UiSystem::BuildDrawList() {
@@ -556,23 +557,37 @@ void UiSystem::BuildDrawList() {
             if (alpha <= 0.0f) continue;
             mesh_.Clear();
             const bool rectHolds = e.hasRect && RectTransform::LayoutEdits() == unit.layoutEdits;
-            Guarded([&] { g->PopulateMeshInCanvas(mesh_, e.canvas, rectHolds ? &e.rect : nullptr); });
+            // Elements that keep their triangles hand them over as they are; the rest fill mesh_.
+            const UiMeshBuilder* kept = nullptr;
+            std::uint64_t version = 0;
+            Guarded([&] {
+                const Rect* rect = rectHolds ? &e.rect : nullptr;
+                kept = g->KeptMeshInCanvas(e.canvas, rect, version);
+                if (!kept) g->PopulateMeshInCanvas(mesh_, e.canvas, rect);
+            });
+            const UiMeshBuilder& mesh = kept ? *kept : mesh_;
             const Color factor(g->tint.r, g->tint.g, g->tint.b, alpha);
             const Matrix4& matrix = g->gameObject()->transform()->localToWorldMatrix();
             Drawn& d = unit.drawn[i];
-            if (!d.Holds(*g, mesh_, matrix, factor, e.clip, e.clipRect)) {
+            if (!d.Holds(*g, kept, version, mesh, matrix, factor, e.clip, e.clipRect)) {
                 d.graphic = g;
                 d.id = g->GetInstanceID();
                 d.matrix = matrix;
                 d.factor = factor;
                 d.clip = e.clip;
                 d.clipRect = e.clipRect;
-                d.local.vertices = mesh_.vertices;
-                d.local.indices = mesh_.indices;
-                UiDrawList::Transform(mesh_, matrix, factor, e.clip, e.clipRect, d.transformed);
-                d.spans = UiDrawList::Spans(mesh_.indices, mesh_.vertices.size());
+                d.kept = kept != nullptr;
+                d.meshVersion = version;
+                if (kept) {
+                    d.local.Clear();
+                } else {
+                    d.local.vertices = mesh.vertices;
+                    d.local.indices = mesh.indices;
+                }
+                UiDrawList::Transform(mesh, matrix, factor, e.clip, e.clipRect, d.transformed);
+                d.spans = UiDrawList::Spans(mesh.indices, mesh.vertices.size());
             }
-            drawList_.AppendTransformed(unit.world, mesh_, matrix, factor, d.transformed, d.spans, g->mainTexture(),
+            drawList_.AppendTransformed(unit.world, mesh, matrix, factor, d.transformed, d.spans, g->mainTexture(),
                                         g->material, e.clip, e.clipRect, g->gameObject()->layer());
         }
     }

@@ -112,7 +112,8 @@ private:
         std::uint32_t componentCount;
     };
     // What the draw list took from an element the last time, and the vertices it made of it: the
-    // same inputs, compared byte for byte, make the same vertices.
+    // same inputs, compared byte for byte (the element's kept mesh by its version), make the same
+    // vertices.
     struct Drawn {
         const Graphic* graphic = nullptr;
         std::uint64_t id = 0;
@@ -120,11 +121,13 @@ private:
         Color factor;
         bool clip = false;
         Rect clipRect;
+        bool kept = false;  // the mesh was the element's kept one, of meshVersion; else local
+        std::uint64_t meshVersion = 0;
         UiMeshBuilder local;
         std::vector<UiVertex> transformed;
         bool spans = false;
-        bool Holds(const Graphic& g, const UiMeshBuilder& mesh, const Matrix4& m, const Color& f, bool c,
-                   const Rect& r) const;
+        bool Holds(const Graphic& g, const UiMeshBuilder* keptMesh, std::uint64_t version, const UiMeshBuilder& mesh,
+                   const Matrix4& m, const Color& f, bool c, const Rect& r) const;
     };
     struct Unit {
         Canvas* canvas = nullptr;
