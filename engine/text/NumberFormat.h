@@ -15,6 +15,9 @@ public:
     // Fixed-point with exactly `decimals` digits after the point ("75.46" for 75.456 and 2),
     // rounded half away from zero on the exact value; 0 decimals gives no point at all.
     static std::string Fixed(double value, int decimals);
+    // Fixed prints a few places past the rounding digit, which shows it as exactly as printing
+    // far enough to be exact. Off only to compare against the latter.
+    static inline bool fewPlaces = true;
 };
 
 } // namespace engine
