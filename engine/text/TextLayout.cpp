@@ -216,8 +216,10 @@ bool TextLayout::TryBuild(const ParsedText& parsed, const TextSettings& s, TextI
     info.boundsMin = bmin;
     info.boundsMax = bmax;
 
-    // Quads, grouped by the character that holds them, in logical order.
-    std::stable_sort(quads.begin(), quads.end(), [](const Quad& a, const Quad& b) { return a.owner < b.owner; });
+    // Quads, grouped by the character that holds them, in logical order (left-to-right lines
+    // make them so already).
+    const auto byOwner = [](const Quad& a, const Quad& b) { return a.owner < b.owner; };
+    if (!std::is_sorted(quads.begin(), quads.end(), byOwner)) std::stable_sort(quads.begin(), quads.end(), byOwner);
     MeshInfo& mesh = info.meshInfo[0];
     mesh.vertices.reserve(quads.size() * 4);
     mesh.uvs.reserve(quads.size() * 4);
@@ -335,8 +337,8 @@ bool TextLayout::LayOutLine(const char32_t* text, int /*paraStart*/, int ls, int
 
     // Glyph quads and the boxes of the clusters.
     const int span = le - ls;
-    std::vector<float> cMin(static_cast<size_t>(span), kInf);
-    std::vector<float> cMax(static_cast<size_t>(span), -kInf);
+    cMin.assign(static_cast<size_t>(span), kInf);
+    cMax.assign(static_cast<size_t>(span), -kInf);
     GlyphAtlas& atlas = catalog.Atlas();
     static GlyphBitmap bitmap;
     bool ok = true;

@@ -63,6 +63,8 @@ private:
     std::vector<Range> lines;
     std::vector<float> glyphX;
     std::vector<float> glyphExtra;
+    std::vector<float> cMin;  // per character of a line: the extent of its cluster's glyphs
+    std::vector<float> cMax;
     std::vector<Quad> quads;
     // Line geometry of the current build.
     float ascender = 0;

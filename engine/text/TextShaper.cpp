@@ -42,7 +42,8 @@ void TextShaper::Itemize(const char32_t* text, int start, int end, const std::ve
     if (end <= start) return;
     hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
     // Spaces, digits and marks take the script of the letters around them.
-    std::vector<hb_script_t> scripts(static_cast<size_t>(end - start));
+    static thread_local std::vector<hb_script_t> scripts;
+    scripts.assign(static_cast<size_t>(end - start), HB_SCRIPT_INVALID);
     hb_script_t last = HB_SCRIPT_INVALID;
     for (int i = start; i < end; ++i) {
         hb_script_t s = hb_unicode_script(unicode, text[i]);
