@@ -92,7 +92,8 @@ void UiRenderer::Fill(Slot& slot, const UiDrawList& list, const UiDrawBatch& bat
         slot.material = std::make_shared<Material>(Shader::Unlit(), world ? "InterfaceWorld" : "InterfaceOverlay");
         slot.material->SetRenderQueue(world ? Material::kQueueTransparent : Material::kQueueOverlay);
     }
-    if (slot.material->mainTexture() != batch.texture) slot.material->SetMainTexture(batch.texture);
+    // The texture as the material's kept draw values name it, without looking it up by name.
+    if (slot.material->drawValues().mainTexture != batch.texture.get()) slot.material->SetMainTexture(batch.texture);
 }
 
 void UiRenderer::DrawOverlay(std::vector<DrawItem>& items) {

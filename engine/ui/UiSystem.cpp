@@ -182,15 +182,23 @@ void UiSystem::Collect() {
                     unit.canvasComponents.push_back(static_cast<std::uint32_t>(i));
         }
     }
-    drawOrder_.resize(unitCount_);
-    for (std::size_t i = 0; i < unitCount_; ++i) drawOrder_[i] = i;
-    std::stable_sort(drawOrder_.begin(), drawOrder_.end(), [this](std::size_t ia, std::size_t ib) {
+    const auto before = [this](std::size_t ia, std::size_t ib) {
         const Unit& a = units_[ia];
         const Unit& b = units_[ib];
         if (a.world != b.world) return a.world;  // world canvases before the overlay
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.order < b.order;
-    });
+    };
+    // A stable insertion sort: a handful of units, mostly in order already, and no buffer.
+    drawOrder_.resize(unitCount_);
+    for (std::size_t i = 0; i < unitCount_; ++i) {
+        std::size_t j = i;
+        while (j > 0 && before(i, drawOrder_[j - 1])) {
+            drawOrder_[j] = drawOrder_[j - 1];
+            --j;
+        }
+        drawOrder_[j] = i;
+    }
 }
 
 bool UiSystem::StillClean(const Unit& unit, const Canvas& canvas, const GameObject& root) {

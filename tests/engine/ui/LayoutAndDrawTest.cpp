@@ -237,6 +237,33 @@ TEST(DrawListTest, NestedCanvasesWithTheirOwnSortingDrawOnTopAndWorldTextsDrawIn
     EXPECT_LT(std::fabs(glyph.position.y - 2.0f), 3.0f);
 }
 
+// Canvases draw by their sorting order, those of one order as they were made.
+TEST(DrawListTest, CanvasesDrawBySortingOrderThenAsTheyWereMade) {
+    UiTestScene t;
+    struct Layer {
+        int order;
+        Color color;
+    };
+    const Layer layers[] = {{5, Color(1, 0, 0, 1)}, {-1, Color(0, 1, 0, 1)}, {5, Color(0, 0, 1, 1)}, {2, Color(1, 1, 0, 1)}};
+    for (const Layer& layer : layers) {
+        RectTransform* element = t.Element("Layer", 540, 960, 100, 100);
+        element->gameObject()->AddComponent<Image>()->color = layer.color;
+        auto* canvas = element->gameObject()->AddComponent<Canvas>();
+        canvas->overrideSorting = true;
+        canvas->sortingOrder = layer.order;
+    }
+    t.Frame();
+    const UiDrawList& list = t.ui.drawList();
+    ASSERT_EQ(list.screenBatches.size(), 1u);
+    ASSERT_EQ(list.screenBatches[0].indexCount, 24u);
+    const int expected[] = {1, 3, 0, 2};
+    for (int k = 0; k < 4; ++k) {
+        const Color& c = list.vertices[list.indices[static_cast<size_t>(k) * 6]].color;
+        const Color& want = layers[expected[k]].color;
+        EXPECT_TRUE(c.r == want.r && c.g == want.g && c.b == want.b) << "place " << k;
+    }
+}
+
 TEST(TextComponentTest, LinksAreFoundUnderAScreenPoint) {
     UiTestScene t;
     RectTransform* rt = t.Element("Terms", 540, 960, 1000, 200);
