@@ -23,8 +23,6 @@ public:
         float reach = 0.0f;  // the longest length of a member's extents
         bool dirty = true;
         bool loose = false;  // the list of wide renderers: never passed over as a whole
-        std::uint8_t firstOutPlane = 0;  // the view plane that last put it out, tried first
-        std::uint8_t firstOutPlaneOfSweep = 0;
         // The box swept along the light to the ground, for the box as of the last update.
         Bounds swept;
         Vector3 sweptAlong{0.0f};

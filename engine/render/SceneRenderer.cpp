@@ -56,13 +56,11 @@ bool TransparentOrder(const Item& a, const Item& b) {
 }
 
 // What the draw order looks at, with the item's place. `rank` holds the queue and the depth as
-// one number that orders as they do, so most comparisons read one word.
+// one number that orders as they do, so that with the order beside it one wide comparison
+// answers as the full order does.
 struct SortKey {
-    int queue;
-    float viewDepth;
-    std::uint64_t order;
+    unsigned __int128 rankAndOrder;
     std::uint32_t index;
-    std::uint64_t rank;
 };
 
 // The bits of a float that is not NaN, turned to order as the floats do (-0 as +0).
@@ -107,43 +105,20 @@ void SceneRenderer::RemoveOverlayDrawHook(EventToken token) { RemoveHook(Overlay
 SceneRenderer::Frustum::Frustum(const Matrix4& m) {
     const glm::mat4 t = glm::transpose(m);
     const Vector4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
-    for (int i = 0; i < 6; ++i) {
-        const Vector3 n(planes[i]);
-        planes_[i] = Plane{n, glm::abs(n), planes[i].w};
-    }
     for (int lane = 0; lane < 8; ++lane) {
-        const Plane& p = planes_[lane % 6];
+        const Vector4& p = planes[lane % 6];
         const int g = lane / 4, i = lane % 4;
-        nx_[g][i] = p.normal.x;
-        ny_[g][i] = p.normal.y;
-        nz_[g][i] = p.normal.z;
-        ax_[g][i] = p.absNormal.x;
-        ay_[g][i] = p.absNormal.y;
-        az_[g][i] = p.absNormal.z;
+        nx_[g][i] = p.x;
+        ny_[g][i] = p.y;
+        nz_[g][i] = p.z;
+        ax_[g][i] = std::fabs(p.x);
+        ay_[g][i] = std::fabs(p.y);
+        az_[g][i] = std::fabs(p.z);
         w_[g][i] = p.w;
     }
 }
 
 bool SceneRenderer::BoxInFrustum(const Matrix4& m, const Bounds& box) { return Frustum(m).Intersects(box); }
-
-bool SceneRenderer::Frustum::SurelyOutside(const Bounds& box, std::uint8_t& first) const {
-    const int tried = first < 6 ? first : 0;
-    for (int n = 0; n < 6; ++n) {
-        const int i = n == 0 ? tried : (n <= tried ? n - 1 : n);
-        const Plane& p = planes_[i];
-        const float r = box.extents.x * p.absNormal.x + box.extents.y * p.absNormal.y + box.extents.z * p.absNormal.z;
-        const float d = p.normal.x * box.center.x + p.normal.y * box.center.y + p.normal.z * box.center.z;
-        const float value = d + p.w + r;
-        if (!(value < 0.0f)) continue;
-        const float size = std::fabs(p.normal.x * box.center.x) + std::fabs(p.normal.y * box.center.y) +
-                           std::fabs(p.normal.z * box.center.z) + std::fabs(p.w) + r;
-        if (value < -1e-4f * size) {
-            first = static_cast<std::uint8_t>(i);
-            return true;
-        }
-    }
-    return false;
-}
 
 ViewSetup SceneRenderer::ViewFor(const Camera& c) {
     ViewSetup v;
@@ -302,13 +277,17 @@ void SceneRenderer::Cull(View& v, const LightSetup& light, bool trackVisibility)
     }
 
     passed_.clear();
+    // Nothing in the cell is seen, and nothing in it can throw a shadow into the view. A cell
+    // whose sweep lies out lies out itself: its box is inside its sweep.
+    auto passOver = [&](CullCells::Cell& cell) {
+        if (!skipCellsOutOfView || cell.loose) return false;
+        if (!shadows) return frustum.SurelyOutside(cell.box);
+        if (sweep && frustum.SurelyOutside(SweptBox(cell, toGround))) return true;
+        return frustum.SurelyOutside(cell.box) && fit.NoneMayCast(cell.box, cell.reach);
+    };
     static const std::vector<CullCells::Cell*> none;
     for (CullCells::Cell* cell : sees ? CullCells::Shared().Active() : none) {
-        // Nothing in the cell is seen, and nothing in it can throw a shadow into the view.
-        if (skipCellsOutOfView && !cell->loose && frustum.SurelyOutside(cell->box, cell->firstOutPlane) &&
-            (!shadows || (sweep && frustum.SurelyOutside(SweptBox(*cell, toGround), cell->firstOutPlaneOfSweep)) ||
-             fit.NoneMayCast(cell->box, cell->reach)))
-            continue;
+        if (passOver(*cell)) continue;
         for (Renderer* r : cell->members) {
             if (!(camera.cullingMask & (1 << (r->gameObject()->layer() & 31)))) continue;
             const Bounds& bounds = r->worldBounds_;
@@ -333,7 +312,12 @@ void SceneRenderer::Cull(View& v, const LightSetup& light, bool trackVisibility)
         for (std::size_t i = 0; i < mats.size(); ++i) {
             const Material* m = mats[i].get();
             if (!m) continue;
-            DrawItem item;
+            const Material::DrawValues& values = m->drawValues();
+            const bool shown = drawn && !values.drawsNothing;
+            if (!casts && !shown) continue;
+            std::vector<DrawItem>& list = values.queue >= Material::kQueueTransparent - 500 ? v.transparent : v.opaque;
+            // Made where it goes first, copied only when it goes to both lists.
+            DrawItem& item = casts ? v.casters.emplace_back() : list.emplace_back();
             item.mesh = mesh;
             item.subMesh = std::min(static_cast<int>(i), mesh->subMeshCount() - 1);
             item.material = m;
@@ -341,11 +325,8 @@ void SceneRenderer::Cull(View& v, const LightSetup& light, bool trackVisibility)
             item.receiveShadows = r->receiveShadows;
             item.viewDepth = depth;
             item.order = (r->sequence_ << 8) | std::min<std::uint64_t>(i, 255);
-            const Material::DrawValues& values = m->drawValues();
             item.queue = values.queue;
-            if (casts) v.casters.push_back(item);
-            if (!drawn || values.drawsNothing) continue;
-            (item.queue >= Material::kQueueTransparent - 500 ? v.transparent : v.opaque).push_back(item);
+            if (casts && shown) list.push_back(item);
         }
     }
     // By index and on a copy: a hook may remove itself (or another) while it runs.
@@ -375,26 +356,24 @@ void SceneRenderer::SortItems(std::vector<DrawItem>& items, bool transparent) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
         ranked = ranked && !std::isnan(item.viewDepth);
-        keys.push_back(SortKey{item.queue, item.viewDepth, item.order, static_cast<std::uint32_t>(i),
-                               ranked ? Rank(item.queue, item.viewDepth, transparent) : 0u});
+        const unsigned __int128 rank = ranked ? Rank(item.queue, item.viewDepth, transparent) : 0u;
+        keys.push_back(SortKey{rank << 64 | item.order, static_cast<std::uint32_t>(i)});
     }
+    const DrawItem* at = items.data();
     if (transparent && ranked) {
         std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
-            if (a.rank != b.rank) return a.rank < b.rank;
-            return a.order != b.order ? a.order < b.order : a.index < b.index;
+            return a.rankAndOrder != b.rankAndOrder ? a.rankAndOrder < b.rankAndOrder : a.index < b.index;
         });
     } else if (transparent) {
         // Stable: equal keys keep their places, which the index tells (no buffer to allocate).
-        std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
-            if (TransparentOrder(a, b)) return true;
-            return !TransparentOrder(b, a) && a.index < b.index;
+        std::sort(keys.begin(), keys.end(), [at](const SortKey& a, const SortKey& b) {
+            if (TransparentOrder(at[a.index], at[b.index])) return true;
+            return !TransparentOrder(at[b.index], at[a.index]) && a.index < b.index;
         });
     } else if (ranked) {
-        std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
-            return a.rank != b.rank ? a.rank < b.rank : a.order < b.order;
-        });
+        std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) { return a.rankAndOrder < b.rankAndOrder; });
     } else {
-        std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) { return OpaqueOrder(a, b); });
+        std::sort(keys.begin(), keys.end(), [at](const SortKey& a, const SortKey& b) { return OpaqueOrder(at[a.index], at[b.index]); });
     }
     scratch.clear();
     for (const SortKey& k : keys) scratch.push_back(items[k.index]);

@@ -53,35 +53,36 @@ public:
         // (the last two lanes repeat the first two planes); each lane makes the very sums that
         // testing its plane alone makes, in the same order, so every answer is the same.
         bool Intersects(const Bounds& box) const {
-            Mask out{};
             for (int g = 0; g < 2; ++g) {
                 const Lanes r = box.extents.x * ax_[g] + box.extents.y * ay_[g] + box.extents.z * az_[g];
                 const Lanes d = nx_[g] * box.center.x + ny_[g] * box.center.y + nz_[g] * box.center.z;
-                out |= d + w_[g] + r < 0.0f;
+                const Halves h = reinterpret_cast<Halves>(d + w_[g] + r < 0.0f);
+                if ((h[0] | h[1]) != 0) return false;
             }
-            const Halves h = reinterpret_cast<Halves>(out);
-            return (h[0] | h[1]) == 0;
+            return true;
         }
         // Whether Intersects is false for every box inside `box`: it lies behind a plane by a
-        // margin far above the rounding of the plane sums.
-        bool SurelyOutside(const Bounds& box, std::uint8_t& first) const;
+        // margin far above the rounding of the plane sums. Four planes at a time, each lane
+        // making the sums of its plane in the order Intersects does.
+        bool SurelyOutside(const Bounds& box) const {
+            // The sides, bottom and top first: most boxes that lie out, lie out of one of them.
+            for (int g = 0; g < 2; ++g) {
+                const Lanes r = box.extents.x * ax_[g] + box.extents.y * ay_[g] + box.extents.z * az_[g];
+                const Lanes px = nx_[g] * box.center.x, py = ny_[g] * box.center.y, pz = nz_[g] * box.center.z;
+                const Lanes value = px + py + pz + w_[g] + r;
+                const Lanes size = Abs(px) + Abs(py) + Abs(pz) + Abs(w_[g]) + r;
+                const Halves h = reinterpret_cast<Halves>(value < -1e-4f * size);
+                if ((h[0] | h[1]) != 0) return true;
+            }
+            return false;
+        }
 
     private:
         using Lanes = float __attribute__((vector_size(16)));
         using Mask = std::int32_t __attribute__((vector_size(16)));
         using Halves = std::uint64_t __attribute__((vector_size(16)));
+        static Lanes Abs(Lanes v) { return reinterpret_cast<Lanes>(reinterpret_cast<Mask>(v) & 0x7fffffff); }
         Lanes nx_[2], ny_[2], nz_[2], ax_[2], ay_[2], az_[2], w_[2];
-        struct Plane {
-            Vector3 normal, absNormal;
-            float w;
-            // Plain scalars (glm::dot adds x, y, then z, as here): the same sums, no temporaries.
-            bool Outside(const Bounds& box) const {
-                const float r = box.extents.x * absNormal.x + box.extents.y * absNormal.y + box.extents.z * absNormal.z;
-                const float d = normal.x * box.center.x + normal.y * box.center.y + normal.z * box.center.z;
-                return d + w + r < 0.0f;
-            }
-        };
-        Plane planes_[6];
     };
     // The box that holds a box and every point below it that its shadow along a light can reach
     // down to the ground plane y = 0 (or its own bottom, if lower).

@@ -477,7 +477,8 @@ TEST_F(RenderSceneTest, PassingOverCellsOutOfViewDrawsWhatTestingEveryRendererDr
 }
 
 // The frustum tests four planes at a time: every answer must be the one that testing the planes
-// one by one gives, for boxes inside, outside, on a plane, flat, and with NaN or infinities.
+// one by one gives, for boxes inside, outside, on a plane, flat, and with NaN or infinities; a box
+// surely outside holds no box in view.
 TEST(FrustumTest, TestingPlanesTogetherAnswersAsTestingThemOneByOne) {
     struct Plane {
         Vector3 n;
@@ -486,11 +487,16 @@ TEST(FrustumTest, TestingPlanesTogetherAnswersAsTestingThemOneByOne) {
             const float r = b.extents.x * std::fabs(n.x) + b.extents.y * std::fabs(n.y) + b.extents.z * std::fabs(n.z);
             return n.x * b.center.x + n.y * b.center.y + n.z * b.center.z + w + r;
         }
+        // What the sums above may round by is far below this share of it.
+        float Size(const Bounds& b) const {
+            const float r = b.extents.x * std::fabs(n.x) + b.extents.y * std::fabs(n.y) + b.extents.z * std::fabs(n.z);
+            return std::fabs(n.x * b.center.x) + std::fabs(n.y * b.center.y) + std::fabs(n.z * b.center.z) + std::fabs(w) + r;
+        }
     };
     std::mt19937 random(23);
     auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
     const float odd[] = {0.0f, -0.0f, 1e-30f, 1e30f, INFINITY, -INFINITY, NAN};
-    int in = 0, out = 0;
+    int in = 0, out = 0, surelyOutside = 0;
     for (int view = 0; view < 60; ++view) {
         const Vector3 eye(uniform(-50, 50), uniform(0, 40), uniform(-50, 50));
         const Matrix4 look = glm::lookAt(eye, eye + Vector3(uniform(-1, 1), uniform(-1, 0.2f), uniform(-1, 1)), Vector3(0, 1, 0));
@@ -515,10 +521,22 @@ TEST(FrustumTest, TestingPlanesTogetherAnswersAsTestingThemOneByOne) {
             for (const Plane& p : planes) expected = expected && !(p.Value(b) < 0.0f);
             ASSERT_EQ(frustum.Intersects(b), expected) << "view " << view << ", box " << k;
             (expected ? in : out)++;
+            bool surelyOut = false;
+            for (const Plane& p : planes) surelyOut = surelyOut || p.Value(b) < -1e-4f * p.Size(b);
+            ASSERT_EQ(frustum.SurelyOutside(b), surelyOut) << "view " << view << ", box " << k;
+            surelyOutside += surelyOut;
+            for (int i = 0; i < 4 && surelyOut && k % 41 != 0; ++i) {  // nothing inside a finite one is in view
+                const Vector3 e(uniform(0, 1) * b.extents.x, uniform(0, 1) * b.extents.y, uniform(0, 1) * b.extents.z);
+                const Vector3 room = b.extents - e;
+                const Bounds inner(b.center + Vector3(uniform(-1, 1) * room.x, uniform(-1, 1) * room.y, uniform(-1, 1) * room.z), e);
+                ASSERT_FALSE(frustum.Intersects(inner)) << "view " << view << ", box " << k;
+            }
         }
     }
     EXPECT_GT(in, 2000);
     EXPECT_GT(out, 2000);
+    EXPECT_GT(surelyOutside, 1500);
+    EXPECT_LT(surelyOutside, out);
 }
 
 // Sorting through keys must give the permutation that sorting the items themselves gives, ties
