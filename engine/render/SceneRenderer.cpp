@@ -316,16 +316,11 @@ void SceneRenderer::Cull(View& v, const LightSetup& light, bool trackVisibility)
             const bool shown = drawn && !values.drawsNothing;
             if (!casts && !shown) continue;
             std::vector<DrawItem>& list = values.queue >= Material::kQueueTransparent - 500 ? v.transparent : v.opaque;
-            // Made where it goes first, copied only when it goes to both lists.
-            DrawItem& item = casts ? v.casters.emplace_back() : list.emplace_back();
-            item.mesh = mesh;
-            item.subMesh = std::min(static_cast<int>(i), mesh->subMeshCount() - 1);
-            item.material = m;
-            item.model = model;
-            item.receiveShadows = r->receiveShadows;
-            item.viewDepth = depth;
-            item.order = (r->sequence_ << 8) | std::min<std::uint64_t>(i, 255);
-            item.queue = values.queue;
+            // Made where it goes first, each field written once; copied only when it goes to both lists.
+            const DrawItem& item = (casts ? v.casters : list)
+                                       .emplace_back(mesh, std::min(static_cast<int>(i), mesh->subMeshCount() - 1), m, model,
+                                                     r->receiveShadows, depth, values.queue,
+                                                     (r->sequence_ << 8) | std::min<std::uint64_t>(i, 255));
             if (casts && shown) list.push_back(item);
         }
     }
