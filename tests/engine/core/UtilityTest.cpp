@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <array>
+#include <bit>
+#include <cmath>
 #include <filesystem>
+#include <random>
 #include <thread>
 
 #include "engine/core/Engine.h"
@@ -84,6 +90,48 @@ TEST(MathTest, AngleHelpersWrapTheShortWay) {
     EXPECT_FLOAT_EQ(e.max().x, 5);
     EXPECT_TRUE(e.Intersects(Bounds({4, 0, 0}, {1, 1, 1})));
     EXPECT_FALSE(b.Intersects(Bounds({4, 0, 0}, {1, 1, 1})));
+}
+
+// The transformed box must be the very one that transforming each corner by the matrix and
+// growing the box by it gives, bit for bit, odd numbers included.
+TEST(MathTest, TransformedBoundsAreThoseOfTheTransformedCorners) {
+    auto cornerByCorner = [](const Bounds& b, const Matrix4& m) {
+        Bounds out;
+        for (int i = 0; i < 8; ++i) {
+            const Vector3 corner = b.center + Vector3((i & 1) ? b.extents.x : -b.extents.x, (i & 2) ? b.extents.y : -b.extents.y,
+                                                      (i & 4) ? b.extents.z : -b.extents.z);
+            const Vector3 p = Vector3(m * Vector4(corner, 1.0f));
+            if (i == 0) {
+                out.center = p;
+                out.extents = Vector3(0.0f);
+            } else {
+                out.Encapsulate(p);
+            }
+        }
+        return out;
+    };
+    // NaN as one value: which NaN an operation on NaNs gives is up to the compiler's operand order.
+    auto bits = [](const Bounds& b) {
+        std::array<std::uint32_t, 6> out{};
+        for (int i = 0; i < 3; ++i) {
+            out[i] = std::isnan(b.center[i]) ? 0x7fc00000u : std::bit_cast<std::uint32_t>(b.center[i]);
+            out[i + 3] = std::isnan(b.extents[i]) ? 0x7fc00000u : std::bit_cast<std::uint32_t>(b.extents[i]);
+        }
+        return out;
+    };
+    std::mt19937 random(31);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    const float odd[] = {0.0f, -0.0f, 1e-40f, 3e38f, INFINITY, -INFINITY, NAN};
+    for (int k = 0; k < 3000; ++k) {
+        Matrix4 m = glm::translate(Matrix4(1.0f), Vector3(uniform(-500, 500), uniform(-50, 50), uniform(-500, 500))) *
+                    glm::mat4_cast(glm::angleAxis(uniform(-4, 4), glm::normalize(Vector3(uniform(-1, 1), uniform(-1, 1), uniform(0.1f, 1))))) *
+                    glm::scale(Matrix4(1.0f), Vector3(uniform(-3, 3), uniform(0.01f, 9), uniform(-3, 3)));
+        if (k % 5 == 0) m[random() % 4][random() % 4] = uniform(-10, 10);  // not rigid: shear, projection row
+        Bounds b(Vector3(uniform(-20, 20), uniform(-20, 20), uniform(-20, 20)), Vector3(uniform(0, 9), uniform(0, 9), uniform(0, 9)));
+        if (k % 7 == 0) (random() % 2 ? b.center : b.extents)[random() % 3] = odd[random() % 7];
+        if (k % 11 == 0) m[random() % 4][random() % 3] = odd[random() % 7];
+        ASSERT_EQ(bits(b.Transformed(m)), bits(cornerByCorner(b, m))) << "case " << k;
+    }
 }
 
 TEST(StorageTest, InterruptedAtomicWriteLeavesTheOldFileWhole) {
