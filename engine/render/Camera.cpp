@@ -67,9 +67,12 @@ float Camera::aspect() const {
 
 Matrix4 Camera::worldToCameraMatrix() const {
     const Transform* t = transform();
+    if (viewVersion_ == t->version()) return view_;
     const Matrix4 camToWorld = glm::translate(Matrix4(1.0f), t->position()) * glm::mat4_cast(t->rotation());
     // The engine's frame looks along +z; OpenGL's eye space along -z.
-    return glm::scale(Matrix4(1.0f), Vector3(1.0f, 1.0f, -1.0f)) * glm::inverse(camToWorld);
+    view_ = glm::scale(Matrix4(1.0f), Vector3(1.0f, 1.0f, -1.0f)) * glm::inverse(camToWorld);
+    viewVersion_ = t->version();
+    return view_;
 }
 
 Matrix4 Camera::projectionMatrix() const {

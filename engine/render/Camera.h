@@ -79,6 +79,9 @@ private:
     float aspect_ = 1.0f;
     bool aspectSet_ = false;
     bool registered_ = false;
+    // The view matrix as of the transform's version viewVersion_ (cameras that stand still).
+    mutable Matrix4 view_{1.0f};
+    mutable unsigned viewVersion_ = ~0u;
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/math/Quat.h"
@@ -79,6 +82,35 @@ TEST_F(CameraTest, WorldToScreenAndBackAgreeWithTheGLMatrices) {
             const Vector3 toP = p - ray.origin;
             EXPECT_NEAR(glm::length(glm::cross(toP, ray.direction)), 0.0f, 2e-3f * glm::length(toP));
         }
+    }
+}
+
+// The view matrix is kept while the camera stands still; moving, turning or re-parenting it, or
+// moving a parent, gives the matrix of the new pose.
+TEST_F(CameraTest, TheKeptViewMatrixFollowsEveryMove) {
+    Camera* cam = MakeCamera({0, 10, 0}, {45, 0, 0});
+    GameObject* rig = engine.scene().CreateGameObject("Rig");
+    GameObject* other = engine.scene().CreateGameObject("Other");
+    auto expected = [&] {
+        const Transform* t = cam->transform();
+        const Matrix4 camToWorld = glm::translate(Matrix4(1.0f), t->position()) * glm::mat4_cast(t->rotation());
+        return glm::scale(Matrix4(1.0f), Vector3(1.0f, 1.0f, -1.0f)) * glm::inverse(camToWorld);
+    };
+    const std::function<void()> moves[] = {
+        [&] { cam->transform()->SetPosition({3, 4, 5}); },
+        [&] { cam->transform()->SetRotation(Quat::Euler(10, 80, 0)); },
+        [&] { cam->transform()->SetParent(rig->transform(), true); },
+        [&] { rig->transform()->SetPosition({-7, 1, 30}); },
+        [&] { rig->transform()->SetRotation(Quat::Euler(0, -35, 5)); },
+        [&] { rig->transform()->SetParent(other->transform(), false); },
+        [&] { other->transform()->SetPosition({1, 2, 3}); },
+        [&] { cam->transform()->SetParent(nullptr, false); },
+    };
+    for (const auto& move : moves) {
+        const Matrix4 before = cam->worldToCameraMatrix();
+        EXPECT_EQ(cam->worldToCameraMatrix(), before);
+        move();
+        EXPECT_EQ(cam->worldToCameraMatrix(), expected());
     }
 }
 
