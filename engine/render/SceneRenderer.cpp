@@ -294,15 +294,15 @@ void SceneRenderer::Cull(View& v, const LightSetup& light, bool trackVisibility)
             const bool inView = frustum.Intersects(bounds);
             bool casts = shadows && r->shadowCastingMode != ShadowCastingMode::Off && fit.MayCast(bounds, r->boundsReach_);
             if (casts && !inView && sweep) casts = frustum.Intersects(SweptBounds(*r, toGround));
-            if (inView || casts) passed_.push_back(Passed{r, r->registryIndex_, inView, casts});
+            if (inView || casts) passed_.push_back(Passed{r->registryIndex_} << 2 | (casts ? kCasts : 0) | (inView ? kInView : 0));
         }
     }
     // Items in the order of the enabled renderers, as when every one is tested in turn.
-    std::sort(passed_.begin(), passed_.end(),
-              [](const Passed& a, const Passed& b) { return a.index < b.index; });
-    for (const Passed& p : passed_) {
-        Renderer* r = p.renderer;
-        const bool inView = p.inView, casts = p.casts;
+    std::sort(passed_.begin(), passed_.end());
+    const std::vector<Renderer*>& enabled = Renderer::Enabled();
+    for (const Passed p : passed_) {
+        Renderer* r = enabled[p >> 2];
+        const bool inView = p & kInView, casts = p & kCasts;
         if (inView && trackVisibility) See(*r);
         const Mesh* mesh = r->drawnMesh_;
         const Matrix4& model = r->transform()->localToWorldMatrix();

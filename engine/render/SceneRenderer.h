@@ -104,13 +104,10 @@ public:
     static void SortItems(std::vector<DrawItem>& items, bool transparent);
 
 private:
-    // A renderer that passed a view's tests.
-    struct Passed {
-        Renderer* renderer;
-        std::size_t index;  // in the enabled list: sorting reads it here, not through the renderer
-        bool inView;
-        bool casts;
-    };
+    // A renderer that passed a view's tests, as one number that sorts by its place in the enabled
+    // list: that place, then whether it casts and whether it is in view in the two lowest bits.
+    using Passed = std::uint64_t;
+    static constexpr Passed kInView = 1, kCasts = 2;
     struct View {
         Camera* camera = nullptr;
         ViewSetup setup;
