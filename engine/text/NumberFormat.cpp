@@ -77,12 +77,13 @@ std::string NumberFormat::Fixed(double value, int decimals) {
     // The exact decimal expansion of a double needs at most 1074 fractional digits; interface
     // numbers are far from that, 400 covers every value above 1e-300 exactly enough to round.
     static thread_local char buffer[1600];
-    // Printed correctly rounded 20 places past the rounding digit, the digits up to it are the
-    // exact expansion's as well: a carry from the last place would need 20 nines after that
-    // digit, a value closer below a rounding boundary than any double near it can be (doubles
-    // lie more than 1e-17 of their size apart).
-    const int places = fewPlaces && decimals < 379 ? decimals + 21 : 400;
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, places);
+    // Printed correctly rounded 21 places past the rounding digit, the digits up to it and the
+    // side of the half it falls on are the exact expansion's, unless those 21 places read
+    // exactly 5 and then zeros: a value that close to a half may lie on it or just below it, and
+    // only the exact expansion tells.
+    auto print = [&](int places) { return std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, places); };
+    auto result = fewPlaces && decimals < 379 ? print(decimals + 21) : print(400);
+    if (fewPlaces && decimals < 379 && std::string_view(result.ptr - 21, 21) == "500000000000000000000") result = print(400);
     std::string text(buffer, static_cast<size_t>(result.ptr - buffer));
     const size_t point = text.find('.');
     std::string intPart = text.substr(0, point);
