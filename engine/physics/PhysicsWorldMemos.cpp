@@ -100,23 +100,35 @@ void PhysicsWorld::Impl::QueryKept(ColliderProxy* p) {
     const btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
     QueryMemo& memo = p->queryMemo;
     if (!memo.valid || !memo.reach.Contain(volume)) Remember(p, volume);
+    // Any point of the shape lies within the corner of its own bounds.
+    btVector3 lo, hi;
+    shape->getAabb(btTransform::getIdentity(), lo, hi);
+    lo.setMax(-lo);
+    lo.setMax(hi);
+    const double travel = memo.Travel(obj->getWorldTransform(), lo.length());
     queryFirstFound = found.size();
-    for (const QueryMemo::Candidate& c : memo.candidates) {
+    for (QueryMemo::Candidate& c : memo.candidates) {
         if (!Intersect(c.proxy->leaf->volume, volume)) continue;
         if (c.kind == QueryMemo::Kind::Other) {
             Narrow(obj, c.proxy);
             continue;
         }
-        // Most answers come from the kept proof: checked here first, as ConvexTouching would.
-        TouchProof* proof = ProofFor(obj, c.other);
-        const QuickTouchResult again =
-            proof ? QuickTouchAgain(static_cast<const btConvexShape*>(shape), obj->getWorldTransform(),
-                                    static_cast<const btConvexShape*>(c.other->getCollisionShape()), c.other->getWorldTransform(),
-                                    kContactOffset, *proof)
-                  : QuickTouchResult::Unknown;
-        const int touching = again == QuickTouchResult::Apart      ? 0
-                             : again == QuickTouchResult::Touching ? 1
-                                                                   : ConvexTouching(obj, c.other, proof);
+        int touching = c.touching;
+        if (travel >= c.standsUntil) {
+            // Most answers come from the kept proof: checked here first, as ConvexTouching would.
+            TouchProof* proof = ProofFor(obj, c.other);
+            btScalar slack = 0;
+            const QuickTouchResult again =
+                proof ? QuickTouchAgain(static_cast<const btConvexShape*>(shape), obj->getWorldTransform(),
+                                        static_cast<const btConvexShape*>(c.other->getCollisionShape()),
+                                        c.other->getWorldTransform(), kContactOffset, *proof, &slack)
+                      : QuickTouchResult::Unknown;
+            touching = again == QuickTouchResult::Apart      ? 0
+                       : again == QuickTouchResult::Touching ? 1
+                                                             : ConvexTouching(obj, c.other, proof);
+            c.touching = touching == 1;
+            c.standsUntil = again != QuickTouchResult::Unknown && slack > 0 ? travel + double(slack) : -1;
+        }
         if (touching < 0) {
             Collide(obj, c.other);
         } else if (touching && c.counts && (found.size() == queryFirstFound || found.back().a != c.a || found.back().b != c.b)) {

@@ -114,6 +114,7 @@ bool PhysicsWorld::Impl::UpdateShape(ColliderProxy* p, const ColliderShape& d) {
         }
     }
     p->shape->setUserPointer(p->collider);
+    p->queryMemo.ShapeChanged();
     return kept;
 }
 

@@ -74,15 +74,19 @@ struct Frames {
     }
     // a_i x b_j, unnormalised: its length is sqrt(1 - r[i][j]^2), so the gap is compared with the
     // threshold times that length.
-    bool CrossApart(const Box& a, const Box& b, int i, int j, btScalar apart) const {
-        const btScalar lengthSq = 1 - r[i][j] * r[i][j];
+    bool CrossGap(const Box& a, const Box& b, int i, int j, btScalar& gap, btScalar& lengthSq) const {
+        lengthSq = 1 - r[i][j] * r[i][j];
         if (lengthSq < kMinAxisLength * kMinAxisLength) return false;
         const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
         const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
         const btScalar ra = a.half[i1] * ar[i2][j] + a.half[i2] * ar[i1][j];
         const btScalar rb = b.half[j1] * ar[i][j2] + b.half[j2] * ar[i][j1];
-        const btScalar gap = std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) - ra - rb;
-        return gap > 0 && gap * gap > apart * apart * lengthSq;
+        gap = std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) - ra - rb;
+        return true;
+    }
+    bool CrossApart(const Box& a, const Box& b, int i, int j, btScalar apart) const {
+        btScalar gap, lengthSq;
+        return CrossGap(a, b, i, j, gap, lengthSq) && gap > 0 && gap * gap > apart * apart * lengthSq;
     }
 };
 
@@ -134,13 +138,17 @@ struct Segment {
     }
     btScalar FaceGap(const Box& box, int i) const { return std::abs(mid[i]) - box.half[i] - std::abs(half[i]); }
     // half x e_i, unnormalised; the segment's shadow on it is a point.
-    bool CrossApart(const Box& box, int i, btScalar apart) const {
+    bool CrossGap(const Box& box, int i, btScalar& gap, btScalar& axisSq) const {
         const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
-        const btScalar axisSq = half[i1] * half[i1] + half[i2] * half[i2];
+        axisSq = half[i1] * half[i1] + half[i2] * half[i2];
         if (axisSq <= kMinAxisLength * kMinAxisLength * half.length2() || axisSq == 0) return false;
         const btScalar reach = box.half[i1] * std::abs(half[i2]) + box.half[i2] * std::abs(half[i1]);
-        const btScalar gap = std::abs(mid[i1] * half[i2] - mid[i2] * half[i1]) - reach;
-        return gap > 0 && gap * gap > apart * apart * axisSq;
+        gap = std::abs(mid[i1] * half[i2] - mid[i2] * half[i1]) - reach;
+        return true;
+    }
+    bool CrossApart(const Box& box, int i, btScalar apart) const {
+        btScalar gap, axisSq;
+        return CrossGap(box, i, gap, axisSq) && gap > 0 && gap * gap > apart * apart * axisSq;
     }
     bool PointReaches(const Box& box, btScalar s, btScalar reach) const {
         return DistanceToLocalBox(box.half, mid + half * s) <= reach;
@@ -192,12 +200,48 @@ QuickTouchResult ByShapes(const btConvexShape* a, const btTransform& ta, const b
 // Checks a proof again: the same formulas at the new poses, except that a point is carried
 // straight from one shape's frame into the other's (any sound proof will do, not only the one that
 // the whole test would find first). Kept inline: most checks in a step are of points.
-[[gnu::always_inline]] inline bool PointReachesBox(const btTransform& from, const btVector3& local, const btTransform& to,
-                                                   const btVector3& toHalf, btScalar reach) {
-    if (reach < 0) return false;
-    btVector3 outside = ((from(local) - to.getOrigin()) * to.getBasis()).absolute() - toHalf;
+//
+struct PointInBox {
+    btScalar outsideSq;  // squared distance from the box
+    btScalar depth;      // inside it: the distance to its nearest face
+};
+
+// With `slack`, an answer also says by how much its inequality holds, as a distance: a point's
+// room within reach (its depth inside the other shape included), or a separating gap beyond the
+// threshold, on a unit axis. No point of either shape can move that far without the other answer
+// becoming possible, so while the two together move less, the answer stands. Rounding at these coordinates is taken off it.
+struct Answer {
+    btScalar* slack;
+    btScalar rounding;
+
+    // A point's squared distance from a box, and how deep inside it lies (when it does).
+    QuickTouchResult Touching(const PointInBox& at, btScalar reach) const {
+        if (reach < 0 || !(at.outsideSq <= reach * reach)) return QuickTouchResult::Unknown;
+        if (slack) *slack = reach + (at.outsideSq > 0 ? -std::sqrt(at.outsideSq) : at.depth) - rounding;
+        return QuickTouchResult::Touching;
+    }
+    // `gap` along an axis of squared length `lengthSq`.
+    QuickTouchResult Apart(bool holds, btScalar gap, btScalar lengthSq, btScalar apart) const {
+        if (!holds) return QuickTouchResult::Unknown;
+        if (slack) *slack = (lengthSq == 1 ? gap : gap / std::sqrt(lengthSq)) - apart - rounding;
+        return QuickTouchResult::Apart;
+    }
+};
+
+// Float rounding of the formulas above at these poses and sizes: a few units in the last place of
+// the largest coordinate met.
+btScalar RoundingAt(const btTransform& ta, const btTransform& tb, const btVector3& halfA, const btVector3& halfB) {
+    const auto largest = [](const btVector3& v) { return v.absolute()[v.absolute().maxAxis()]; };
+    const btScalar size = std::max({largest(ta.getOrigin()), largest(tb.getOrigin()), largest(halfA) + largest(halfB), btScalar(1)});
+    return size * btScalar(1e-5);
+}
+
+[[gnu::always_inline]] inline PointInBox PointToBox(const btTransform& from, const btVector3& local, const btTransform& to,
+                                                    const btVector3& toHalf) {
+    const btVector3 beyond = ((from(local) - to.getOrigin()) * to.getBasis()).absolute() - toHalf;
+    btVector3 outside = beyond;
     outside.setMax(btVector3(0, 0, 0));
-    return outside.length2() <= reach * reach;
+    return {outside.length2(), -beyond[beyond.maxAxis()]};
 }
 
 [[gnu::always_inline]] inline btVector3 ClampedInto(const btVector3& half, const btVector3& p) {
@@ -206,52 +250,58 @@ QuickTouchResult ByShapes(const btConvexShape* a, const btTransform& ta, const b
 }
 
 QuickTouchResult BoxBoxAgain(const btBoxShape* a, const btTransform& ta, const btBoxShape* b, const btTransform& tb,
-                             btScalar threshold, const TouchProof& proof) {
+                             btScalar threshold, const TouchProof& proof, btScalar* slack) {
     const btScalar apart = threshold + kRoom;
     const btVector3& halfA = a->getHalfExtentsWithoutMargin();
     const btVector3& halfB = b->getHalfExtentsWithoutMargin();
-    bool holds = false;
+    const Answer answer{slack, slack ? RoundingAt(ta, tb, halfA, halfB) : btScalar(0)};
     switch (proof.kind) {
         // The point clamped again: the box may have shrunk since.
         case Kind::PointOfA:
-            return PointReachesBox(ta, ClampedInto(halfA, proof.point), tb, halfB, threshold - kRoom) ? QuickTouchResult::Touching
-                                                                                                     : QuickTouchResult::Unknown;
+            return answer.Touching(PointToBox(ta, ClampedInto(halfA, proof.point), tb, halfB), threshold - kRoom);
         case Kind::PointOfB:
-            return PointReachesBox(tb, ClampedInto(halfB, proof.point), ta, halfA, threshold - kRoom) ? QuickTouchResult::Touching
-                                                                                                     : QuickTouchResult::Unknown;
+            return answer.Touching(PointToBox(tb, ClampedInto(halfB, proof.point), ta, halfA), threshold - kRoom);
         case Kind::FaceA:
-        case Kind::FaceB:
+        case Kind::FaceB: {
+            const Box x = BoxOf(a, ta), y = BoxOf(b, tb);
+            const Frames f(x, y);
+            const btScalar gap = proof.kind == Kind::FaceA ? f.FaceGapA(x, y, proof.i) : f.FaceGapB(x, y, proof.j);
+            return answer.Apart(gap > apart, gap, 1, apart);
+        }
         case Kind::Cross: {
             const Box x = BoxOf(a, ta), y = BoxOf(b, tb);
             const Frames f(x, y);
-            holds = proof.kind == Kind::FaceA   ? f.FaceGapA(x, y, proof.i) > apart
-                    : proof.kind == Kind::FaceB ? f.FaceGapB(x, y, proof.j) > apart
-                                                : f.CrossApart(x, y, proof.i, proof.j, apart);
-            break;
+            btScalar gap = 0, lengthSq = 1;
+            const bool holds = f.CrossGap(x, y, proof.i, proof.j, gap, lengthSq) && gap > 0 && gap * gap > apart * apart * lengthSq;
+            return answer.Apart(holds, gap, lengthSq, apart);
         }
-        default: break;
+        default: return QuickTouchResult::Unknown;
     }
-    return holds ? QuickTouchResult::Apart : QuickTouchResult::Unknown;
 }
 
 QuickTouchResult BoxCapsuleAgain(const btBoxShape* box, const btTransform& tb, const btCapsuleShape* capsule,
-                                 const btTransform& tc, btScalar threshold, const TouchProof& proof) {
+                                 const btTransform& tc, btScalar threshold, const TouchProof& proof, btScalar* slack) {
     const btScalar apart = threshold + kRoom;
+    const btVector3& half = box->getHalfExtentsWithoutMargin();
+    const btScalar core = capsule->getHalfHeight();
+    const Answer answer{slack, slack ? RoundingAt(tb, tc, half, btVector3(core, core, core)) : btScalar(0)};
     switch (proof.kind) {
         case Kind::SegmentPoint: {
             // The point at s runs from the end at +axis (s = -1) to the end at -axis (s = 1).
             btVector3 local(0, 0, 0);
-            local[capsule->getUpAxis()] = -std::clamp(proof.point[0], btScalar(-1), btScalar(1)) * capsule->getHalfHeight();
-            return PointReachesBox(tc, local, tb, box->getHalfExtentsWithoutMargin(), threshold - kRoom)
-                       ? QuickTouchResult::Touching
-                       : QuickTouchResult::Unknown;
+            local[capsule->getUpAxis()] = -std::clamp(proof.point[0], btScalar(-1), btScalar(1)) * core;
+            return answer.Touching(PointToBox(tc, local, tb, half), threshold - kRoom);
         }
-        case Kind::SegmentFace:
+        case Kind::SegmentFace: {
+            const Box b = BoxOf(box, tb);
+            const btScalar gap = SegmentOf(b, capsule, tc).FaceGap(b, proof.i);
+            return answer.Apart(gap > apart, gap, 1, apart);
+        }
         case Kind::SegmentCross: {
             const Box b = BoxOf(box, tb);
-            const Segment seg = SegmentOf(b, capsule, tc);
-            const bool holds = proof.kind == Kind::SegmentFace ? seg.FaceGap(b, proof.i) > apart : seg.CrossApart(b, proof.i, apart);
-            return holds ? QuickTouchResult::Apart : QuickTouchResult::Unknown;
+            btScalar gap = 0, axisSq = 1;
+            const bool holds = SegmentOf(b, capsule, tc).CrossGap(b, proof.i, gap, axisSq) && gap > 0 && gap * gap > apart * apart * axisSq;
+            return answer.Apart(holds, gap, axisSq, apart);
         }
         default: return QuickTouchResult::Unknown;
     }
@@ -268,7 +318,7 @@ QuickTouchResult QuickTouch(const btConvexShape* a, const btTransform& ta, const
 }
 
 QuickTouchResult QuickTouchAgain(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
-                                 const btTransform& tb, btScalar offset, const TouchProof& proof) {
+                                 const btTransform& tb, btScalar offset, const TouchProof& proof, btScalar* slack) {
     if (proof.kind == Kind::None) return QuickTouchResult::Unknown;
     const int typeA = a->getShapeType(), typeB = b->getShapeType();
     // Boxes and capsules keep Bullet's own margin: read it without the virtual call.
@@ -278,11 +328,11 @@ QuickTouchResult QuickTouchAgain(const btConvexShape* a, const btTransform& ta, 
     const btScalar threshold = static_cast<const btConvexInternalShape*>(a)->getMarginNV() +
                                static_cast<const btConvexInternalShape*>(b)->getMarginNV() + offset;
     if (typeA == BOX_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE)
-        return BoxBoxAgain(static_cast<const btBoxShape*>(a), ta, static_cast<const btBoxShape*>(b), tb, threshold, proof);
+        return BoxBoxAgain(static_cast<const btBoxShape*>(a), ta, static_cast<const btBoxShape*>(b), tb, threshold, proof, slack);
     if (typeA == BOX_SHAPE_PROXYTYPE && typeB == CAPSULE_SHAPE_PROXYTYPE)
-        return BoxCapsuleAgain(static_cast<const btBoxShape*>(a), ta, static_cast<const btCapsuleShape*>(b), tb, threshold, proof);
+        return BoxCapsuleAgain(static_cast<const btBoxShape*>(a), ta, static_cast<const btCapsuleShape*>(b), tb, threshold, proof, slack);
     if (typeA == CAPSULE_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE)
-        return BoxCapsuleAgain(static_cast<const btBoxShape*>(b), tb, static_cast<const btCapsuleShape*>(a), ta, threshold, proof);
+        return BoxCapsuleAgain(static_cast<const btBoxShape*>(b), tb, static_cast<const btCapsuleShape*>(a), ta, threshold, proof, slack);
     return QuickTouchResult::Unknown;
 }
 

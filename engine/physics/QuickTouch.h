@@ -18,7 +18,10 @@ QuickTouchResult QuickTouch(const btConvexShape* a, const btTransform& ta, const
 
 // Checks a proof that QuickTouch made for the same two shapes, in the same order, at their present
 // poses and sizes: its answer while it still holds with the same room to spare, Unknown once not.
+// With an answer, `slack` (when given) is how far the points of the two shapes may move in all,
+// from these poses and at these sizes, before the answer could change (it may be zero or below).
 QuickTouchResult QuickTouchAgain(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
-                                 const btTransform& tb, btScalar offset, const TouchProof& proof);
+                                 const btTransform& tb, btScalar offset, const TouchProof& proof,
+                                 btScalar* slack = nullptr);
 
 }  // namespace engine

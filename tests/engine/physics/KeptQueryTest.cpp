@@ -222,3 +222,77 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BodyChange>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A kept answer stands while its owner travels less than the room by which it last held: an owner
+// that creeps, turns or grows into an obstacle and out again reports each step as a walk would.
+struct Creep {
+    const char* name;
+    enum class Motion { Slide, Turn, Grow } motion;
+    bool capsule;  // the obstacle is a capsule, or else a box
+};
+
+class KeptQueryCreep : public ::testing::TestWithParam<Creep> {};
+
+std::vector<std::string> RunCreep(const Creep& p, bool keep) {
+    engine::PhysicsWorld::keepQueryCandidates = keep;
+    std::vector<std::string> lines;
+    {
+        PhysicsScene s;
+        engine::GameObject* rig = s.Object("Rig", {0, 0, 0});
+        s.Kinematic(rig);
+        // Turned, so that the obstacle is inside its bounds well before it touches.
+        const engine::Quaternion yaw(Vector3(0, 0.5f, 0));
+        engine::GameObject* reach = s.Object("Reach", {0, 0, 0}, rig->transform());
+        reach->transform()->SetLocalRotation(yaw);
+        auto* box = reach->AddComponent<engine::BoxCollider>();
+        box->SetSize({8.0f, 0.5f, 0.5f});
+        box->SetIsTrigger(true);
+        // Just out of reach: beside it (sliding sideways), beside its end (turning), beyond its end (growing).
+        const float gap = p.capsule ? 0.25f : 0.0f;  // the capsule's radius beyond the box's half size
+        const Vector3 at = p.motion == Creep::Motion::Slide  ? Vector3(0, 0, 0.85f + gap)
+                           : p.motion == Creep::Motion::Turn ? Vector3(3.5f, 0, 0.6f + gap)
+                                                             : Vector3(4.6f + gap, 0, 0);
+        engine::GameObject* obstacle = s.Object("Obstacle", yaw * at);
+        obstacle->transform()->SetRotation(yaw);
+        if (p.capsule) obstacle->AddComponent<engine::CapsuleCollider>();
+        else obstacle->AddComponent<engine::BoxCollider>()->SetSize(Vector3(0.5f));
+        for (engine::GameObject* go : {rig, obstacle}) go->AddComponent<Log>()->lines = &lines;
+        // In for 150 steps, then back out.
+        for (int step = 0; step < 300; ++step) {
+            const float k = static_cast<float>(step < 150 ? step : 300 - step);
+            switch (p.motion) {
+                case Creep::Motion::Slide: rig->transform()->SetPosition(yaw * Vector3(0, 0, 0.004f * k)); break;
+                case Creep::Motion::Turn:
+                    rig->transform()->SetRotation(engine::Quaternion(Vector3(0, -0.002f * k, 0)));
+                    break;
+                case Creep::Motion::Grow: rig->transform()->SetLocalScale(Vector3(1.0f + 0.002f * k)); break;
+            }
+            s.Step();
+        }
+    }
+    engine::PhysicsWorld::keepQueryCandidates = true;
+    return lines;
+}
+
+TEST_P(KeptQueryCreep, ReportsAsAWalkEveryStep) {
+    const std::vector<std::string> walked = RunCreep(GetParam(), false);
+    const auto has = [&](const char* kind) {
+        return std::any_of(walked.begin(), walked.end(), [&](const std::string& l) { return l.find(kind) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("TriggerEnter Reach<-Obstacle") || has("TriggerEnter Rig<-Obstacle"));
+    EXPECT_TRUE(has("TriggerExit"));
+    EXPECT_EQ(RunCreep(GetParam(), true), walked);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptQueryCandidates, KeptQueryCreep,
+                         ::testing::Values(Creep{"SlidesIntoABox", Creep::Motion::Slide, false},
+                                           Creep{"SlidesIntoACapsule", Creep::Motion::Slide, true},
+                                           Creep{"TurnsIntoABox", Creep::Motion::Turn, false},
+                                           Creep{"TurnsIntoACapsule", Creep::Motion::Turn, true},
+                                           Creep{"GrowsIntoABox", Creep::Motion::Grow, false},
+                                           Creep{"GrowsIntoACapsule", Creep::Motion::Grow, true}),
+                         [](const ::testing::TestParamInfo<Creep>& info) { return std::string(info.param.name); });
+
+}  // namespace
