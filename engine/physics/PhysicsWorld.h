@@ -59,6 +59,9 @@ public:
     // A collider tested every step keeps what its tree walk met near it (on; tests turn it off to
     // compare with a walk every step).
     static inline bool keepQueryCandidates = true;
+    // A step that finds just the touching pairs it had keeps the list as it is (on; tests turn it
+    // off to compare with the whole merge).
+    static inline bool mergeUnchangedSteps = true;
 
 private:
     // The component side: colliders and bodies join while enabled, and say when they changed.

@@ -206,7 +206,33 @@ void PhysicsWorld::Impl::SortFound() {
         runStarts, mergeScratch);
 }
 
+// Most steps find again just the pairs that they had, of the same kind and with no contact points,
+// and end none: then the list stands as it is, and only its stay events are written.
+bool PhysicsWorld::Impl::MergeUnchanged() {
+    events.clear();
+    const std::size_t oldCount = pairs.size(), foundCount = foundOrder.size();
+    const Pair* old = pairs.data();
+    const FoundKey* keys = foundOrder.data();
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < oldCount; ++i) {
+        const Pair& p = old[i];
+        if (j < foundCount && keys[j].ka == p.ka && keys[j].kb == p.kb) {
+            const Found& f = found[keys[j].index];
+            if (f.trigger != p.trigger || f.count != 0 || p.count != 0) return false;
+            do ++j;  // later finds of a pair add nothing
+            while (j < foundCount && keys[j].ka == p.ka && keys[j].kb == p.kb);
+        } else if (p.a->proxy_->testedStep == step || p.b->proxy_->testedStep == step) {
+            return false;  // it ends
+        }
+        events.push_back({p.a, p.b, EventKind::Stay, p.trigger, false, p.first, p.count, static_cast<std::uint32_t>(i), p.quiet});
+    }
+    if (j < foundCount) return false;  // a new pair
+    pairsEdited = false;
+    return true;
+}
+
 void PhysicsWorld::Impl::MergePairs() {
+    if (mergeUnchangedSteps && MergeUnchanged()) return;
     newPairs.clear();
     newContacts.clear();
     events.clear();
@@ -221,7 +247,8 @@ void PhysicsWorld::Impl::MergePairs() {
     const Pair* old = pairs.data();
     const FoundKey* keys = foundOrder.data();
     const auto keep = [&](Collider* a, Collider* b, std::uint64_t ka, std::uint64_t kb, bool trigger,
-                          const ContactPoint* contacts, std::uint32_t count, EventKind kind, QuietMark quiet) {
+                          const ContactPoint* contacts, std::uint32_t count, EventKind kind,
+                          QuietMark quiet) __attribute__((always_inline)) {
         const auto first = static_cast<std::uint32_t>(newContacts.size());
         if (count > 0) newContacts.insert(newContacts.end(), contacts, contacts + count);
         events.push_back({a, b, kind, trigger, false, first, count, static_cast<std::uint32_t>(newPairs.size()), quiet});

@@ -207,6 +207,7 @@ struct PhysicsWorld::Impl final : TrackedBroadphase::Listener {
     static bool IsTriggerPair(const Collider* a, const Collider* b) { return a->isTrigger() || b->isTrigger(); }
 
     void MergePairs();
+    bool MergeUnchanged();
     // Forgets a collider's pairs without exit callbacks, and drops its pending callbacks.
     void ForgetPairs(const Collider* c);
 

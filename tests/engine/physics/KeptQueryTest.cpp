@@ -53,6 +53,7 @@ private:
 // layer matrix or the rig's own colliders may change.
 std::vector<std::string> RunField(bool keep, unsigned seed) {
     engine::PhysicsWorld::keepQueryCandidates = keep;
+    engine::PhysicsWorld::mergeUnchangedSteps = keep;
     std::vector<std::string> lines;
     {
         PhysicsScene s;
@@ -149,9 +150,11 @@ std::vector<std::string> RunField(bool keep, unsigned seed) {
         }
     }
     engine::PhysicsWorld::keepQueryCandidates = true;
+    engine::PhysicsWorld::mergeUnchangedSteps = true;
     return lines;
 }
 
+// With every shortcut of the step (kept candidates and answers, unchanged pair lists) against none.
 TEST(KeptQueryCandidates, ChangingFieldReportsAsAWalkEveryStep) {
     for (unsigned seed : {3u, 17u, 29u}) {
         const std::vector<std::string> walked = RunField(false, seed);
