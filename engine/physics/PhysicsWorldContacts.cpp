@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/QuickTouch.h"
 #include "engine/physics/SortRuns.h"
@@ -207,12 +208,15 @@ void PhysicsWorld::Impl::SortFound() {
 }
 
 // Most steps find again just the pairs that they had, of the same kind and with no contact points,
-// and end none: then the list stands as it is, and only its stay events are written.
+// and end none: then the list stands as it is, and only its stay events are written. When every
+// pair is known to have no stay callback since the last enable or resolve anywhere, there is none
+// to write: nothing runs before the dispatch that could call one.
 bool PhysicsWorld::Impl::MergeUnchanged() {
-    events.clear();
     const std::size_t oldCount = pairs.size(), foundCount = foundOrder.size();
     const Pair* old = pairs.data();
     const FoundKey* keys = foundOrder.data();
+    const QuietMark now{GameObject::componentEnablesAnywhere(), resolves};
+    bool quiet = true;
     std::size_t j = 0;
     for (std::size_t i = 0; i < oldCount; ++i) {
         const Pair& p = old[i];
@@ -224,9 +228,15 @@ bool PhysicsWorld::Impl::MergeUnchanged() {
         } else if (p.a->proxy_->testedStep == step || p.b->proxy_->testedStep == step) {
             return false;  // it ends
         }
-        events.push_back({p.a, p.b, EventKind::Stay, p.trigger, false, p.first, p.count, static_cast<std::uint32_t>(i), p.quiet});
+        quiet = quiet && p.quiet == now;
     }
     if (j < foundCount) return false;  // a new pair
+    events.clear();
+    if (!quiet)
+        for (std::size_t i = 0; i < oldCount; ++i) {
+            const Pair& p = old[i];
+            events.push_back({p.a, p.b, EventKind::Stay, p.trigger, false, p.first, p.count, static_cast<std::uint32_t>(i), p.quiet});
+        }
     pairsEdited = false;
     return true;
 }
