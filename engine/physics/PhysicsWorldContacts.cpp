@@ -91,6 +91,12 @@ void PhysicsWorld::Impl::Narrow(btCollisionObject* obj, btBroadphaseProxy* proxy
 }
 
 void PhysicsWorld::Impl::Collide(btCollisionObject* obj, btCollisionObject* other) {
+    const btCollisionShape* sa = obj->getCollisionShape();
+    const btCollisionShape* sb = other->getCollisionShape();
+    if (sa->isConvex() && sb->isConvex() &&
+        BoundsApart(static_cast<const btConvexShape*>(sa), obj->getWorldTransform(), static_cast<const btConvexShape*>(sb),
+                    other->getWorldTransform(), kContactOffset))
+        return;
     btCollisionObjectWrapper w0(nullptr, obj->getCollisionShape(), obj, obj->getWorldTransform(), -1, -1);
     btCollisionObjectWrapper w1(nullptr, other->getCollisionShape(), other, other->getWorldTransform(), -1, -1);
     btCollisionAlgorithm* algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CLOSEST_POINT_ALGORITHMS);

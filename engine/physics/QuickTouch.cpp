@@ -317,6 +317,27 @@ QuickTouchResult QuickTouch(const btConvexShape* a, const btTransform& ta, const
         [&](const Box& box, const Segment& seg) { return BoxSegment(box, seg, threshold, proof); });
 }
 
+namespace {
+
+// A shape's own bounds, margin included, as a box about its middle.
+Box BoundsOf(const btConvexShape* s, const btTransform& t) {
+    btVector3 lo, hi;
+    s->getAabb(btTransform::getIdentity(), lo, hi);
+    const btMatrix3x3& m = t.getBasis();
+    return {t((lo + hi) * btScalar(0.5)), {m.getColumn(0), m.getColumn(1), m.getColumn(2)}, (hi - lo) * btScalar(0.5)};
+}
+
+// The contact algorithm reports points up to a few centimetres apart: bounds this much clearer
+// than the offset leave it nothing to report, whatever its accuracy.
+constexpr btScalar kBoundsRoom = 0.01f;
+
+}  // namespace
+
+bool BoundsApart(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb,
+                 btScalar offset) {
+    return BoxBox(BoundsOf(a, ta), BoundsOf(b, tb), offset + kBoundsRoom, nullptr) == QuickTouchResult::Apart;
+}
+
 QuickTouchResult QuickTouchAgain(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
                                  const btTransform& tb, btScalar offset, const TouchProof& proof, btScalar* slack) {
     if (proof.kind == Kind::None) return QuickTouchResult::Unknown;

@@ -24,4 +24,11 @@ QuickTouchResult QuickTouchAgain(const btConvexShape* a, const btTransform& ta, 
                                  const btTransform& tb, btScalar offset, const TouchProof& proof,
                                  btScalar* slack = nullptr);
 
+// Whether two convex shapes of any kind are surely more than `offset` apart, margins included:
+// each lies inside its own bounds, turned with it, and those two boxes are shown apart with room to
+// spare. False says nothing. Solid pairs whose bounds meet in the tree but whose shapes stand
+// clear of each other skip the whole contact algorithm with it.
+bool BoundsApart(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb,
+                 btScalar offset);
+
 }  // namespace engine

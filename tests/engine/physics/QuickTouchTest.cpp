@@ -3,6 +3,7 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
+#include <cmath>
 #include <random>
 
 #include "engine/physics/BoxShape.h"
@@ -165,6 +166,42 @@ TEST(QuickTouchTest, ProofsCheckedAgainAnswerAsAFreshTestEveryStep) {
     }
     EXPECT_GT(reused, total / 2) << "most steps answer from the last proof";
     EXPECT_GT(changes, 300) << "the walks cross between touching and apart";
+}
+
+// Solid pairs skip the contact algorithm when their shapes' bounds stand clear: over random hulls
+// (an egg of any size), boxes and capsules in and around touching distance, no pair so skipped is
+// one that GJK finds within the contact offset, and most clear pairs are skipped.
+TEST(QuickTouchTest, BoundsApartOnlyWhereGjkFindsTheShapesApart) {
+    btConvexHullShape egg;
+    for (int ring = 0; ring <= 8; ++ring)
+        for (int seg = 0; seg < 12; ++seg) {
+            const btScalar phi = 3.14159265f * static_cast<btScalar>(ring) / 8, theta = 6.2831853f * static_cast<btScalar>(seg) / 12;
+            const btScalar r = std::sin(phi) * (ring < 4 ? 0.42f : 0.5f);
+            egg.addPoint(btVector3(r * std::cos(theta), 0.6f * -std::cos(phi) + 0.1f, r * std::sin(theta)), false);
+        }
+    egg.recalcLocalAabb();
+    egg.setMargin(0.01f);
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<btScalar> size(0.05f, 2.0f), place(-2.5f, 2.5f), angle(-3.2f, 3.2f);
+    int skipped = 0, apart = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const btScalar scale = 0.5f + size(rng);
+        egg.setLocalScaling(btVector3(scale, scale, scale));
+        engine::BoxShape box;
+        box.Resize(btVector3(size(rng), size(rng), size(rng)));
+        engine::CapsuleShape capsule;
+        capsule.Resize(i % 3, size(rng) * 0.5f, size(rng));
+        const btConvexShape* other = i % 3 == 0 ? static_cast<const btConvexShape*>(&capsule) : i % 3 == 1 ? static_cast<const btConvexShape*>(&box) : &egg;
+        const btTransform ta = Pose(place(rng), place(rng), place(rng), angle(rng), angle(rng), angle(rng));
+        const btTransform tb = Pose(place(rng), place(rng), place(rng), angle(rng), angle(rng), angle(rng));
+        const bool touching = GjkTouching(&egg, ta, other, tb);
+        apart += !touching;
+        if (!engine::BoundsApart(&egg, ta, other, tb, kOffset)) continue;
+        ++skipped;
+        ASSERT_FALSE(touching) << "pair " << i;
+        ASSERT_TRUE(engine::BoundsApart(other, tb, &egg, ta, kOffset)) << "pair " << i << " (swapped)";
+    }
+    EXPECT_GT(skipped, apart * 2 / 3);
 }
 
 // A point proof names a point of the box in its own frame: once the box shrinks, the point is
