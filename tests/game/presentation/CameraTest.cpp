@@ -8,15 +8,24 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
 #include "game/presentation/CameraDynamicRatioSetter.h"
 #include "game/presentation/CameraFollow.h"
 #include "game/presentation/CameraSwitcher.h"
 #include "game/presentation/CircularCameraMovement.h"
+#include "game/presentation/SecondCameraPictureGate.h"
 #include "tests/game/run/RunTestScene.h"
 #include "tests/support/LogCapture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/run/GameSessionManager.h"
 
 using namespace game;
@@ -235,8 +244,11 @@ TEST(ViewportFitTest, FitsNineBySixteenWithBars) {
         {1080, 2400, {0, 0.1f, 1, 0.8f}},
         {1536, 2048, {0.125f, 0, 0.75f, 1}},
     };
+    engine::Screen::SetSize(540, 960);
     for (const Case& c : cases) {
         engine::Engine engine;
+        engine.AddSystem<engine::UiSystem>();
+        engine.AddSystem<engine::RenderSystem>();
         engine::Screen::SetSize(c.w, c.h);
         engine::Camera* cam = nullptr;
         engine.LoadScene([&](engine::Scene& s) {
@@ -361,6 +373,98 @@ TEST(CameraSwitcherTest, TheMenuCameraStopsWhileItsPictureIsHiddenInTheGame) {
     s.Run(4.0);
     EXPECT_TRUE(menuCamera->GetComponent<CircularCameraMovement>()->isDraggingEnabled());
     EXPECT_EQ(engine::Light::MainDirectional(), sun);
+}
+
+// The menu picture's target gives its storage back a moment after the picture hides in a run,
+// and the first frame that shows the picture again draws the menu camera into a fresh target
+// (clearing all of it) before the interface samples it.
+TEST(SecondCameraPictureGateTest, TheHiddenMenuPictureReleasesItsTargetAndIsDrawnAgainBeforeItShows) {
+    RunTestScene s;
+    engine::Camera* menuCamera = s.Find("MenuCamera")->GetComponent<engine::Camera>();
+    engine::RenderTexture* target = menuCamera->targetTexture.get();
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(target->IsCreated()) << "drawn in the menu";
+
+    s.PressStart();
+    const double t0 = s.Now();
+    s.RunUntil(t0, 0.7);
+    ASSERT_FALSE(CameraSwitcher::Instance->IsMenuCameraActive()) << "the picture is gone";
+    EXPECT_TRUE(target->IsCreated()) << "kept through a short hide";
+    s.RunUntil(t0, 0.7 + SecondCameraPictureGate::kReleaseAfterSeconds + 0.1);
+    EXPECT_FALSE(target->IsCreated()) << "released while hidden";
+    s.Run(1.0);
+    EXPECT_FALSE(target->IsCreated()) << "nothing makes it again while hidden";
+
+    ASSERT_TRUE(s.EndRunOnObstacle());
+    s.Run(4.5);
+    engine::Button* again = s.ButtonNamed("GamePlayAgainButton");
+    if (!again->gameObject()->activeInHierarchy()) again = s.ButtonNamed("ButtonOnPlayAgainClicked");
+    again->onClick.Invoke();
+    s.Frame();
+    ASSERT_TRUE(CameraSwitcher::Instance->IsMenuCameraActive()) << "the picture grows again";
+    EXPECT_TRUE(target->IsCreated());
+    auto* backend = dynamic_cast<engine::NullRenderBackend*>(&engine::Graphics::backend());
+    ASSERT_NE(backend, nullptr);
+    const auto& views = backend->lastViews();
+    ASSERT_FALSE(views.empty());
+    EXPECT_EQ(views.front().view.target, target) << "the menu camera draws first";
+    EXPECT_TRUE(views.front().view.clearColor && views.front().view.clearDepth);
+    const engine::PixelRect& vp = views.front().view.viewport;
+    EXPECT_TRUE(vp.x == 0 && vp.y == 0 && vp.width == target->width() && vp.height == target->height());
+}
+
+// A camera that leaves part of its target's old pixels (no colour clear, or a smaller rectangle)
+// keeps the target however long its picture hides.
+TEST(SecondCameraPictureGateTest, ATargetWhoseOldPixelsCanShowIsKept) {
+    struct Case {
+        engine::CameraClearFlags clear;
+        engine::Rect rect;
+        bool released;
+    };
+    const Case cases[] = {
+        {engine::CameraClearFlags::SolidColor, engine::Rect(0, 0, 1, 1), true},
+        {engine::CameraClearFlags::Skybox, engine::Rect(-0.1f, -0.1f, 1.2f, 1.2f), true},
+        {engine::CameraClearFlags::Depth, engine::Rect(0, 0, 1, 1), false},
+        {engine::CameraClearFlags::Nothing, engine::Rect(0, 0, 1, 1), false},
+        {engine::CameraClearFlags::SolidColor, engine::Rect(0, 0, 0.5f, 1), false},
+        {engine::CameraClearFlags::SolidColor, engine::Rect(0.1f, 0, 0.9f, 1), false},
+    };
+    engine::Screen::SetSize(540, 960);
+    for (const Case& c : cases) {
+        engine::Engine engine;
+        engine.AddSystem<engine::UiSystem>();
+        engine.AddSystem<engine::RenderSystem>();
+        engine::Camera* camera = nullptr;
+        engine::RawImage* image = nullptr;
+        auto target = std::make_shared<engine::RenderTexture>(64, 64, 24);
+        engine.LoadScene([&](engine::Scene& scene) {
+            camera = scene.CreateGameObject("Second")->AddComponent<engine::Camera>();
+            camera->clearFlags = c.clear;
+            camera->rect = c.rect;
+            camera->targetTexture = target;
+            engine::GameObject* canvas = scene.CreateGameObject("Canvas");
+            canvas->AddComponent<engine::RectTransform>();
+            canvas->AddComponent<engine::Canvas>();
+            engine::RectTransform* display = engine::RectTransform::Create(scene, "Display", canvas->transform());
+            display->StretchToParent();
+            image = display->gameObject()->AddComponent<engine::RawImage>();
+            image->texture = target;
+            auto* gate = display->gameObject()->AddComponent<SecondCameraPictureGate>();
+            gate->secondCamera = camera;
+            gate->display = image;
+        });
+        engine.Step(1.0 / 60);
+        engine.Step(1.0 / 60);
+        ASSERT_TRUE(target->IsCreated());
+        image->SetEnabled(false);
+        engine.RunSeconds(SecondCameraPictureGate::kReleaseAfterSeconds + 0.5);
+        EXPECT_FALSE(camera->enabled());
+        EXPECT_EQ(!target->IsCreated(), c.released) << "clear " << static_cast<int>(c.clear) << ", rect x " << c.rect.x
+                                                    << " width " << c.rect.width;
+        image->SetEnabled(true);
+        engine.Step(1.0 / 60);
+        EXPECT_TRUE(target->IsCreated()) << "drawn again as it shows";
+    }
 }
 
 }  // namespace
