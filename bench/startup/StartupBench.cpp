@@ -85,11 +85,14 @@ void BM_BareWindowGL(benchmark::State& state) {
 BENCHMARK(BM_BareWindowGL)->Args({1080, 1920})->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The menu, a start, and ten seconds of run at 1080 x 1920 on GL: the peak memory of a session.
+// A fresh player first accepts the consent dialog and the terms (the start button waits for
+// them), and touches away the two hints that pause the first run.
 void BM_PeakMemoryRunGL(benchmark::State& state) {
     const fs::path script = fs::temp_directory_path() / ("eggfield-startup-" + std::to_string(::getpid()) + ".script");
     {
         std::ofstream f(script);
-        f << "4.0 tap-object StartButton\n14.0 quit\n";
+        f << "0.5 wait ConsentAcceptButton\n1.0 tap-object ConsentAcceptButton\n1.5 wait AcceptButton\n"
+             "3.0 tap-object AcceptButton\n4.0 tap-object StartButton\n8.0 tap 540 1400\n10.0 tap 540 1400\n14.0 quit\n";
     }
     Report(state, {"--width", "1080", "--height", "1920", "--seed", "7", "--script", script.string()});
     fs::remove(script);
