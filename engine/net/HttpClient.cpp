@@ -1,20 +1,14 @@
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <cstring>
-#include <mutex>
+
+#include "engine/net/CurlLibrary.h"
 
 namespace engine {
 
 namespace {
 
 HttpClient* g_current = nullptr;
-
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 std::string Trim(std::string s) {
     while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ')) s.pop_back();
@@ -24,6 +18,8 @@ std::string Trim(std::string s) {
 }  // namespace
 
 struct HttpClient::Transfer {
+    explicit Transfer(const CurlLibrary& c) : curl(c) {}
+    const CurlLibrary& curl;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     HttpRequest request;  // keeps the body alive while curl reads it
@@ -34,8 +30,8 @@ struct HttpClient::Transfer {
     std::shared_ptr<HttpOperation::State> state;
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        if (headers) curl_slist_free_all(headers);
+        if (easy) curl.easy_cleanup(easy);
+        if (headers) curl.slist_free_all(headers);
     }
 
     // libcurl callbacks are C: nothing may be thrown through them. Returning fewer bytes than
@@ -70,17 +66,17 @@ struct HttpClient::Transfer {
 };
 
 HttpClient::HttpClient() {
-    GlobalInit();
-    multi_ = curl_multi_init();
     previous_ = g_current;
     g_current = this;
 }
 
 HttpClient::~HttpClient() {
     // Unfinished exchanges are abandoned; nobody is called back after the client is gone.
-    for (auto& [easy, transfer] : transfers_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
-    transfers_.clear();
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    if (curl_) {
+        for (auto& [easy, transfer] : transfers_) curl_->multi_remove_handle(static_cast<CURLM*>(multi_), easy);
+        transfers_.clear();
+        curl_->multi_cleanup(static_cast<CURLM*>(multi_));
+    }
     if (g_current == this) g_current = previous_;
 }
 
@@ -96,57 +92,75 @@ HttpOperation HttpClient::Post(std::string url, std::string body,
     return Send(std::move(request));
 }
 
+bool HttpClient::Ready(std::string& error) {
+    if (multi_) return true;
+    const CurlLibrary* c = CurlLibrary::Get(error);
+    if (!c) return false;
+    multi_ = c->multi_init();
+    if (!multi_) {
+        error = "could not create the HTTP transfers' group";
+        return false;
+    }
+    curl_ = c;
+    return true;
+}
+
 HttpOperation HttpClient::Send(HttpRequest request) {
     auto state = std::make_shared<HttpOperation::State>();
     HttpOperation op(state);
-    auto t = std::make_unique<Transfer>();
+    if (std::string error; !Ready(error)) {
+        state->Complete({false, 0, {}, error});
+        return op;
+    }
+    const CurlLibrary& curl = *curl_;
+    auto t = std::make_unique<Transfer>(curl);
     t->request = std::move(request);
     t->state = state;
-    t->easy = curl_easy_init();
+    t->easy = curl.easy_init();
     if (!t->easy) {
         state->Complete({false, 0, {}, "could not create an HTTP transfer"});
         return op;
     }
     CURL* e = t->easy;
     const HttpRequest& r = t->request;
-    curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!r.caInfoPath.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, r.caInfoPath.c_str());
+    curl.easy_setopt(e, CURLOPT_URL, r.url.c_str());
+    curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!r.caInfoPath.empty()) curl.easy_setopt(e, CURLOPT_CAINFO, r.caInfoPath.c_str());
     // A declared length over the limit fails before any of the body comes.
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxReplyBytes));
+    curl.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxReplyBytes));
     if (r.timeoutSeconds > 0) {
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutSeconds * 1000.0f));
+        curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutSeconds * 1000.0f));
     }
     if (r.method == "POST") {
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        curl.easy_setopt(e, CURLOPT_POST, 1L);
+        curl.easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
+        curl.easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
     } else if (r.method == "GET") {
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        curl.easy_setopt(e, CURLOPT_HTTPGET, 1L);
     } else {
-        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+        curl.easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
         if (!r.body.empty()) {
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+            curl.easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
+            curl.easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
         }
     }
     for (const auto& [name, value] : r.headers) {
-        t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
+        t->headers = curl.slist_append(t->headers, (name + ": " + value).c_str());
     }
     // curl would otherwise send "Expect: 100-continue" for larger bodies and wait for it.
-    t->headers = curl_slist_append(t->headers, "Expect:");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    t->headers = curl.slist_append(t->headers, "Expect:");
+    curl.easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+    curl.easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl.easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+    curl.easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl.easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
 
-    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) {
+    if (curl.multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) {
         state->Complete({false, 0, {}, "could not start the HTTP transfer"});
         return op;
     }
@@ -158,11 +172,11 @@ void HttpClient::Poll() {
     if (transfers_.empty()) return;
     auto* multi = static_cast<CURLM*>(multi_);
     int running = 0;
-    curl_multi_perform(multi, &running);
+    curl_->multi_perform(multi, &running);
     int queued = 0;
     // Collect first: completions may start new exchanges on this client.
     std::vector<std::pair<CURL*, CURLcode>> finished;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* msg = curl_->multi_info_read(multi, &queued)) {
         if (msg->msg == CURLMSG_DONE) finished.emplace_back(msg->easy_handle, msg->data.result);
     }
     for (auto [easy, code] : finished) Finish(easy, code);
@@ -173,13 +187,13 @@ void HttpClient::Finish(void* easyHandle, int curlCode) {
     if (it == transfers_.end()) return;
     std::unique_ptr<Transfer> t = std::move(it->second);
     transfers_.erase(it);
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+    curl_->multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
 
     HttpResponse response;
     const auto code = static_cast<CURLcode>(curlCode);
     if (code == CURLE_OK) {
         long status = 0;
-        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_->easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
         response.transferCompleted = true;
         response.responseCode = status;
         response.body = std::move(t->body);
@@ -189,7 +203,7 @@ void HttpClient::Finish(void* easyHandle, int curlCode) {
     } else if (code == CURLE_FILESIZE_EXCEEDED) {
         response.error = "the reply is larger than " + std::to_string(t->request.maxReplyBytes) + " bytes";
     } else {
-        response.error = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
+        response.error = t->errorBuffer[0] ? t->errorBuffer : curl_->easy_strerror(code);
     }
     auto state = t->state;
     t.reset();

@@ -12,11 +12,15 @@
 
 namespace engine {
 
+class CurlLibrary;
+
 // HTTP on libcurl's multi interface. Nothing here blocks: Send only queues the exchange, and
 // Poll (once a frame, at the start of the frame when the client is an engine system) moves every
 // transfer on as far as it can without waiting and completes the finished ones on the calling
 // (main) thread. Certificates and host names are always verified, only http and https are
 // spoken, redirects are not followed, and no signals are used (safe beside threads).
+// libcurl itself is loaded when the first exchange is sent (see CurlLibrary); a client that never
+// sends never loads it.
 class HttpClient : public EngineSystem {
 public:
     HttpClient();
@@ -38,8 +42,11 @@ public:
 
 private:
     struct Transfer;
+    // Loads the library and makes the transfers' group on first use; false with the reason.
+    bool Ready(std::string& error);
     void Finish(void* easy, int curlCode);
 
+    const CurlLibrary* curl_ = nullptr;
     void* multi_ = nullptr;
     std::map<void*, std::unique_ptr<Transfer>> transfers_;
     HttpClient* previous_ = nullptr;

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "TestCertificate.h"
+#include "engine/net/CurlLibrary.h"
 
 namespace {
 
@@ -272,3 +273,27 @@ TEST(HttpClientLifetimeTest, CurrentFollowsTheNewestLiveClient) {
 }
 
 }  // namespace
+
+// libcurl is loaded by the first exchange, not by making, polling or destroying a client: run in
+// a fresh process of its own, since any earlier exchange of this one has loaded it already.
+TEST(HttpClientLoadingTest, TheLibraryLoadsWithTheFirstExchange) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            int failed = 0;
+            {
+                engine::HttpClient idle;
+                idle.Poll();
+            }
+            failed |= engine::CurlLibrary::Loaded() ? 1 : 0;
+            engine::HttpClient client;
+            client.Poll();
+            failed |= engine::CurlLibrary::Loaded() ? 2 : 0;
+            auto op = client.Post("http://127.0.0.1:" + std::to_string(UnusedPort()) + "/get_user", "{}");
+            failed |= engine::CurlLibrary::Loaded() ? 0 : 4;
+            PumpUntilDone(client, op);
+            failed |= op.IsDone() && !op.Response().transferCompleted && op.Response().error.find("onnect") != std::string::npos ? 0 : 8;
+            std::exit(failed);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
