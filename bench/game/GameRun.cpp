@@ -14,7 +14,10 @@
 #include "engine/render/Screen.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/ui/Button.h"
+#include "game/run/GameSessionManager.h"
 #include "game/run/PlayerCollisionHandler.h"
 #include "game/progression/SaveData.h"
 #include "game/progression/SaveManager.h"
@@ -113,3 +116,31 @@ void GameRun::StartRun(bool untouchable) {
         h->hasCollided = true;
 }
 
+
+bool GameRun::EndAndPlayAgain() {
+    engine::Scene& scene = engine_->scene();
+    game::GameSessionManager* session = game::GameSessionManager::Instance.get();
+    engine::GameObject* rig = scene.FindIncludingInactive("PlayerRig");
+    if (!session || !rig) return false;
+    if (session->GetIsRunning()) {
+        engine::GameObject* wall = scene.CreateGameObject("PictureWall");
+        wall->SetLayer(engine::LayerMask::NameToLayer("Obstacle"));
+        const engine::Transform* t = rig->transform();
+        wall->transform()->SetPositionAndRotation(t->position() + t->forward() * 3.0f, t->rotation());
+        wall->AddComponent<engine::BoxCollider>()->SetSize(engine::Vector3(8.0f, 4.0f, 1.0f));
+        for (int i = 0; i < 300 && session->GetIsRunning(); ++i) Frame();
+        if (session->GetIsRunning()) return false;
+    }
+    for (int i = 0; i < 900; ++i) {
+        for (const char* name : {"GamePlayAgainButton", "ButtonOnPlayAgainClicked"}) {
+            engine::GameObject* go = scene.FindIncludingInactive(name);
+            if (!go || !go->activeInHierarchy()) continue;
+            if (auto* again = go->GetComponent<engine::Button>()) {
+                again->onClick.Invoke();
+                return true;
+            }
+        }
+        Frame();
+    }
+    return false;
+}

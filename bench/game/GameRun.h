@@ -28,6 +28,9 @@ public:
     // Waits in the menu until the field has filled, then presses start. An untouchable egg passes
     // through obstacles, so that a run lasts as long as it is measured.
     void StartRun(bool untouchable = true);
+    // Ends the run on a wall placed ahead of the player (a collider, not drawn), waits for the end
+    // panel and presses play-again; false when a step does not come.
+    bool EndAndPlayAgain();
 
     engine::Engine& engine() { return *engine_; }
 

@@ -1,6 +1,7 @@
 // Pictures of fixed moments of a seeded run on software GL, and their comparison, to show that a
 // change to the engine leaves every pixel as it was:
-//   run_pictures write DIR [WIDTH HEIGHT]   the menu and moments of a run as DIR/*.png
+//   run_pictures write DIR [WIDTH HEIGHT]   the menu, moments of a run and of the menu after
+//                                          play-again as DIR/*.png
 //   run_pictures compare DIR_A DIR_B        every picture of A against B's; exit 1 on a difference
 // The clock is fixed (the clock hands stand still), the seed too; bench/compare-pictures runs both
 // sides for two revisions.
@@ -36,6 +37,16 @@ int Write(const fs::path& dir, int width, int height) {
     for (int m : moments) {
         run.Frames(m - frame - 1);
         ok &= run.Frame((dir / ("run-" + std::to_string(m) + ".png")).string());
+        frame = m;
+    }
+    // The run ends on a wall ahead (a collider only: nothing of it is drawn), then play-again
+    // brings the menu and its picture back.
+    ok &= run.EndAndPlayAgain();
+    const int again[] = {1, 10, 30, 60, 120, 240};
+    frame = 0;
+    for (int m : again) {
+        run.Frames(m - frame - 1);
+        ok &= run.Frame((dir / ("again-" + std::to_string(m) + ".png")).string());
         frame = m;
     }
     if (!ok) std::fprintf(stderr, "run_pictures: a picture could not be written\n");
