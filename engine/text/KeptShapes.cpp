@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <tuple>
 
 namespace engine {
 
@@ -22,16 +21,19 @@ const KeptShapes::Shaped* KeptShapes::Closest(const Key& key, std::u32string_vie
     return best;
 }
 
-std::size_t KeptShapes::Slot(const Key& key, std::u32string_view text) {
+std::size_t KeptShapes::Set(const Key& key, std::u32string_view text) {
     std::size_t h = std::hash<std::u32string_view>{}(text);
-    h ^= static_cast<std::size_t>(key.font) * 0x9E3779B97F4A7C15ull + static_cast<std::size_t>(key.level) * 31u +
-         key.script;
-    return (h ^ (h >> 17)) % std::tuple_size_v<decltype(pieces_)>;
+    h ^= static_cast<std::size_t>(key.font) * 31u + static_cast<std::size_t>(key.level) * 7u + key.script;
+    // The top bits of a Fibonacci multiple: the library's hash leaves its low bits alike for
+    // short strings of digits.
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(h) * 0x9E3779B97F4A7C15ull) >> 58);
 }
 
 const KeptShapes::Shaped* KeptShapes::Piece(const Key& key, std::u32string_view text) const {
-    const Shaped& s = pieces_[Slot(key, text)];
-    return s.used && s.key == key && s.text == text ? &s : nullptr;
+    const Shaped* set = pieces_.data() + Set(key, text) * kWays;
+    for (std::size_t w = 0; w < kWays; ++w)
+        if (set[w].used && set[w].key == key && set[w].text == text) return set + w;
+    return nullptr;
 }
 
 KeptShapes::Shaped& KeptShapes::NewWhole() {
@@ -40,7 +42,12 @@ KeptShapes::Shaped& KeptShapes::NewWhole() {
     return s;
 }
 
-KeptShapes::Shaped& KeptShapes::NewPiece(const Key& key, std::u32string_view text) { return pieces_[Slot(key, text)]; }
+KeptShapes::Shaped& KeptShapes::NewPiece(const Key& key, std::u32string_view text) {
+    const std::size_t set = Set(key, text);
+    const std::size_t way = nextWay_[set];
+    nextWay_[set] = static_cast<std::uint8_t>((way + 1) % kWays);
+    return pieces_[set * kWays + way];
+}
 
 int KeptShapes::SafeSplit(const Shaped& shaped, int limit) {
     if (!shaped.monotone) return 0;

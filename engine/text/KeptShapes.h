@@ -46,8 +46,8 @@ public:
     const Shaped* Closest(const Key& key, std::u32string_view text, std::size_t& common) const;
     // The kept piece of exactly this text.
     const Shaped* Piece(const Key& key, std::u32string_view text) const;
-    // The slot for a newly shaped whole run (the oldest one goes) or piece (the one its text and
-    // key map to goes).
+    // The slot for a newly shaped whole run (the oldest one goes) or piece (the oldest of the
+    // set its text and key map to goes).
     Shaped& NewWhole();
     Shaped& NewPiece(const Key& key, std::u32string_view text);
 
@@ -59,10 +59,13 @@ public:
 
 private:
     std::array<Shaped, 8> wholes_;
-    // Pieces by a hash of their key and text, one to a slot.
-    std::array<Shaped, 256> pieces_;
+    // Pieces in sets of kWays by a hash of their key and text.
+    static constexpr std::size_t kWays = 4;
+    static constexpr std::size_t kSets = 64;  // the top 6 bits of a hash
+    std::array<Shaped, kWays * kSets> pieces_;
+    std::array<std::uint8_t, kSets> nextWay_{};
     std::size_t nextWhole_ = 0;
-    static std::size_t Slot(const Key& key, std::u32string_view text);
+    static std::size_t Set(const Key& key, std::u32string_view text);
 };
 
 } // namespace engine
