@@ -454,7 +454,7 @@ void Scene::RunRoutines() {
                     routines_.end());
 }
 
-void Scene::DestroyNow(GameObject* object) {
+void Scene::DestroyNow(GameObject* object, Dead& dead) {
     std::vector<GameObject*> subtree;
     CollectSubtree(object, subtree);
     // Disable callbacks first (as a deactivation would), then destroy callbacks.
@@ -471,8 +471,11 @@ void Scene::DestroyNow(GameObject* object) {
             if (!c->IsAlive()) continue;
             if (c->awoken_) Guarded([&] { c->OnDestroy(); });
             c->MarkDead();
+            dead.components.push_back(c.get());
         }
         go->MarkDead();
+        dead.objects.push_back(go);
+        dead.holders.push_back(go);
     }
     object->TouchTree();
     object->transform()->DetachFromParent();
@@ -494,6 +497,7 @@ void Scene::ProcessDestroys() {
                                           [](const DelayedDestroy& d) { return !d.object; }),
                            delayedDestroys_.end());
     if (destroyObjects_.empty() && destroyComponents_.empty()) return;
+    Dead dead;
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
         std::vector<Ref<Component>> comps;
         comps.swap(destroyComponents_);
@@ -506,23 +510,54 @@ void Scene::ProcessDestroys() {
             if (c->awoken_) Guarded([&] { c->OnDestroy(); });
             c->MarkDead();
             c->gameObject()->TouchTree();
+            dead.components.push_back(c);
+            dead.holders.push_back(c->gameObject());
         }
         std::vector<Ref<GameObject>> objs;
         objs.swap(destroyObjects_);
         for (const auto& ref : objs)
-            if (GameObject* go = ref.get()) DestroyNow(go);
+            if (GameObject* go = ref.get()) DestroyNow(go, dead);
     }
-    // Drop raw pointers to the dead before their memory goes.
-    auto dead = [](Component* c) { return c && !c->IsAlive(); };
-    for (auto* list : {&update_, &lateUpdate_, &fixedUpdate_})
-        list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
-    pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(), dead), pendingAwake_.end());
-    // Free what died: components first, then objects.
-    for (auto& o : objects_) {
+    FreeDead(dead);
+}
+
+void Scene::FreeDead(Dead& dead) {
+    // Drop raw pointers to the dead before their memory goes. A list holds a component only while
+    // its flag is up, so lists that held none of the dead are left alone.
+    auto& dc = dead.components;
+    std::sort(dc.begin(), dc.end());
+    auto isDead = [&](Component* c) { return c && std::binary_search(dc.begin(), dc.end(), c); };
+    bool inUpdate = false, inLate = false, inFixed = false;
+    for (Component* c : dc) {
+        inUpdate |= c->inUpdateList_;
+        inLate |= c->inLateUpdateList_;
+        inFixed |= c->inFixedUpdateList_;
+    }
+    for (auto [list, held] : {std::pair{&update_, inUpdate}, {&lateUpdate_, inLate}, {&fixedUpdate_, inFixed}})
+        if (held) list->erase(std::remove_if(list->begin(), list->end(), isDead), list->end());
+    pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(), isDead), pendingAwake_.end());
+
+    // Free what died: components first, then objects, each in creation order. Objects are created
+    // at the end of objects_ and never move but to close a gap, so their ids rise along it.
+    auto byId = [](const GameObject* a, const GameObject* b) { return a->GetInstanceID() < b->GetInstanceID(); };
+    auto& holders = dead.holders;
+    std::sort(holders.begin(), holders.end(), byId);
+    holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
+    for (GameObject* o : holders) {
         auto& cs = o->components_;
         cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return !c->IsAlive(); }), cs.end());
     }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->IsAlive(); }),
+    if (dead.objects.empty()) return;
+    std::sort(dead.objects.begin(), dead.objects.end(), byId);
+    // Each is found by its id (a few objects read instead of all), then the gaps close in one pass.
+    const auto idLess = [](const std::unique_ptr<GameObject>& o, std::uint64_t id) { return o->GetInstanceID() < id; };
+    std::vector<std::size_t> at;
+    at.reserve(dead.objects.size());
+    for (GameObject* go : dead.objects)
+        at.push_back(static_cast<std::size_t>(
+            std::lower_bound(objects_.begin(), objects_.end(), go->GetInstanceID(), idLess) - objects_.begin()));
+    for (std::size_t i : at) objects_[i].reset();
+    objects_.erase(std::remove(objects_.begin() + static_cast<std::ptrdiff_t>(at.front()), objects_.end(), nullptr),
                    objects_.end());
 }
 

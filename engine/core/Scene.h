@@ -123,7 +123,15 @@ private:
     void Enable(Component* c);
     void Disable(Component* c);
     void ResumeRoutine(RoutineState& s);
-    void DestroyNow(GameObject* object);
+    // What one ProcessDestroys pass killed: only these are looked for afterwards, so that freeing
+    // a few objects does not read every object and component of the scene.
+    struct Dead {
+        std::vector<GameObject*> objects;
+        std::vector<GameObject*> holders;  // objects that lost a component, dead ones included
+        std::vector<Component*> components;
+    };
+    void DestroyNow(GameObject* object, Dead& dead);
+    void FreeDead(Dead& dead);
     void CollectSubtree(GameObject* object, std::vector<GameObject*>& out);
     template <class F> void ForEachObject(bool includeInactive, F&& f) const;
 
