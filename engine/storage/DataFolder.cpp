@@ -36,6 +36,8 @@ const std::string& DataFolder::Path() {
     return Current();
 }
 
+const std::string& DataFolder::CurrentPath() { return Current(); }
+
 void DataFolder::SetPath(const std::string& path) {
     Current() = path;
     std::error_code ec;

@@ -8,6 +8,8 @@ namespace engine {
 class DataFolder {
 public:
     static const std::string& Path();
+    // The path as set, without making sure the folder exists: for callers that only compare it.
+    static const std::string& CurrentPath();
     static void SetPath(const std::string& path);  // creates it
     static std::string Combine(const std::string& fileName);
 

@@ -27,22 +27,24 @@ void DesktopCrashReports::Append(const std::string& entry) {
         text += '\n';
     }
     // Every log line comes here, so the file stays open between entries and its size is counted
-    // rather than asked for; it is reopened when the data folder changes.
-    const std::string path = engine::DataFolder::Combine(kFileName);
-    if (!out_.is_open() || path != openPath_) {
+    // rather than asked for; it is reopened when the data folder changes, which is told by the
+    // folder's name alone (no file-system call for a line).
+    const std::string& folder = engine::DataFolder::CurrentPath();
+    if (!out_.is_open() || folder != openFolder_) {
         out_.close();
+        openFolder_ = folder;
+        openPath_ = engine::DataFolder::Combine(kFileName);  // makes sure the folder exists
         std::error_code ec;
-        const auto size = std::filesystem::exists(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+        const auto size = std::filesystem::exists(openPath_, ec) ? std::filesystem::file_size(openPath_, ec) : 0;
         size_ = ec ? 0 : size;
-        out_.open(path, std::ios::app | std::ios::binary);
-        openPath_ = path;
+        out_.open(openPath_, std::ios::app | std::ios::binary);
     }
     if (size_ > 0 && size_ + text.size() > maxBytes_) {
         out_.close();
         std::error_code ec;
-        std::filesystem::rename(path, engine::DataFolder::Combine(kOldFileName), ec);
+        std::filesystem::rename(openPath_, engine::DataFolder::Combine(kOldFileName), ec);
         // Could not keep the old log: start over rather than grow.
-        out_.open(path, (ec ? std::ios::trunc : std::ios::app) | std::ios::binary);
+        out_.open(openPath_, (ec ? std::ios::trunc : std::ios::app) | std::ios::binary);
         size_ = 0;
     }
     out_ << text;

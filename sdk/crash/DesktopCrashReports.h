@@ -32,6 +32,7 @@ private:
     std::size_t maxBytes_;
     bool enabled_ = true;
     std::ofstream out_;
+    std::string openFolder_;  // the data folder the log was opened in
     std::string openPath_;
     std::uintmax_t size_ = 0;
 };
