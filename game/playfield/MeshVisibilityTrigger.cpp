@@ -46,12 +46,40 @@ void MeshVisibilityTrigger::OnTriggerExit(engine::Collider& other) {
     CustomLogger::Log(kCaller, "Trigger Exited: " + object->name());
 }
 
+namespace {
+
+// What SetObjectVisible switches in a tree, each kind in the order of a walk of the tree.
+struct Switchable {
+    std::vector<engine::MeshRenderer*> meshes;
+    std::vector<engine::SkinnedMeshRenderer*> skinned;
+    std::vector<engine::Animator*> animators;
+    std::vector<engine::ParticleSystem*> particles;
+};
+
+// One walk for the four kinds (an object with its components in order, then its children), inactive
+// objects included: the lists come out as four walks of GetComponentsInChildren would give them.
+void Collect(const engine::GameObject& object, Switchable& out) {
+    for (const auto& owned : object.components()) {
+        engine::Component* c = owned.get();
+        if (!c->IsAlive()) continue;
+        if (auto* m = dynamic_cast<engine::MeshRenderer*>(c)) out.meshes.push_back(m);
+        if (auto* s = dynamic_cast<engine::SkinnedMeshRenderer*>(c)) out.skinned.push_back(s);
+        if (auto* a = dynamic_cast<engine::Animator*>(c)) out.animators.push_back(a);
+        if (auto* p = dynamic_cast<engine::ParticleSystem*>(c)) out.particles.push_back(p);
+    }
+    for (const engine::Transform* child : object.transform()->children()) Collect(*child->gameObject(), out);
+}
+
+}  // namespace
+
 void MeshVisibilityTrigger::SetObjectVisible(engine::GameObject& object, bool visible) {
-    for (auto* r : object.GetComponentsInChildren<engine::MeshRenderer>(true)) r->SetEnabled(visible);
-    for (auto* r : object.GetComponentsInChildren<engine::SkinnedMeshRenderer>(true)) r->SetEnabled(visible);
-    for (auto* a : object.GetComponentsInChildren<engine::Animator>(true)) a->SetEnabled(visible);
+    Switchable found;
+    Collect(object, found);
+    for (auto* r : found.meshes) r->SetEnabled(visible);
+    for (auto* r : found.skinned) r->SetEnabled(visible);
+    for (auto* a : found.animators) a->SetEnabled(visible);
     // Every system of the tree is reached here, so each is played or stopped on its own.
-    for (auto* p : object.GetComponentsInChildren<engine::ParticleSystem>(true)) {
+    for (auto* p : found.particles) {
         if (visible) p->Play();
         else p->Stop(engine::ParticleSystemStopBehavior::StopEmittingAndClear);
     }
