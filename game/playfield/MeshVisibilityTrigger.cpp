@@ -1,5 +1,9 @@
 #include "game/playfield/MeshVisibilityTrigger.h"
 
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
 #include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
@@ -56,16 +60,35 @@ struct Switchable {
     std::vector<engine::ParticleSystem*> particles;
 };
 
+enum Kind : unsigned { kMesh = 1, kSkinned = 2, kAnimator = 4, kParticles = 8 };
+
+// Which of the four kinds a component is depends on its class alone, so each class is cast once
+// (a cast that fails walks the class's bases and compares their names).
+unsigned KindsOf(engine::Component& c) {
+    static std::vector<std::pair<const std::type_info*, unsigned>> known;
+    const std::type_info* type = &typeid(c);
+    for (const auto& [t, kinds] : known)
+        if (t == type) return kinds;
+    const unsigned kinds = (dynamic_cast<engine::MeshRenderer*>(&c) ? kMesh : 0u) |
+                           (dynamic_cast<engine::SkinnedMeshRenderer*>(&c) ? kSkinned : 0u) |
+                           (dynamic_cast<engine::Animator*>(&c) ? kAnimator : 0u) |
+                           (dynamic_cast<engine::ParticleSystem*>(&c) ? kParticles : 0u);
+    known.emplace_back(type, kinds);
+    return kinds;
+}
+
 // One walk for the four kinds (an object with its components in order, then its children), inactive
 // objects included: the lists come out as four walks of GetComponentsInChildren would give them.
 void Collect(const engine::GameObject& object, Switchable& out) {
     for (const auto& owned : object.components()) {
         engine::Component* c = owned.get();
         if (!c->IsAlive()) continue;
-        if (auto* m = dynamic_cast<engine::MeshRenderer*>(c)) out.meshes.push_back(m);
-        if (auto* s = dynamic_cast<engine::SkinnedMeshRenderer*>(c)) out.skinned.push_back(s);
-        if (auto* a = dynamic_cast<engine::Animator*>(c)) out.animators.push_back(a);
-        if (auto* p = dynamic_cast<engine::ParticleSystem*>(c)) out.particles.push_back(p);
+        const unsigned kinds = KindsOf(*c);
+        if (kinds == 0) continue;
+        if (kinds & kMesh) out.meshes.push_back(static_cast<engine::MeshRenderer*>(c));
+        if (kinds & kSkinned) out.skinned.push_back(dynamic_cast<engine::SkinnedMeshRenderer*>(c));
+        if (kinds & kAnimator) out.animators.push_back(dynamic_cast<engine::Animator*>(c));
+        if (kinds & kParticles) out.particles.push_back(dynamic_cast<engine::ParticleSystem*>(c));
     }
     for (const engine::Transform* child : object.transform()->children()) Collect(*child->gameObject(), out);
 }

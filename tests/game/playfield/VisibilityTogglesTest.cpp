@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "PlayfieldFixture.h"
 #include "engine/anim/Animator.h"
@@ -9,6 +10,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/particles/ParticleSystem.h"
 #include "game/playfield/MeshRendererToggler.h"
 #include "game/playfield/MeshVisibilityTrigger.h"
@@ -139,6 +142,53 @@ TEST_F(MeshVisibilityTriggerTest, MissingLayerLogsOnceAndNeverReacts) {
     world.Frame();
     EXPECT_FALSE(m.body->enabled());
     EXPECT_FALSE(log.Contains("Trigger Entered"));
+}
+
+// Subclasses of the switched kinds, and a component of none of them.
+class WavingAnimator : public engine::Animator {};
+class SpareParticles : public engine::ParticleSystem {};
+class Bystander : public engine::Component {};
+
+// Whatever classes a tree mixes, in whatever order they are first met, the switch reaches exactly
+// what the walks of each kind find: subclasses included, nothing else.
+TEST(SetObjectVisibleTest, SwitchesExactlyWhatEachKindsWalkFinds) {
+    playfieldtest::PlayfieldScene world;
+    engine::Scene& s = world.engine.scene();
+    auto tree = [&](const char* name, bool subclassesFirst) {
+        engine::GameObject* root = s.CreateGameObject(name);
+        engine::GameObject* child = s.CreateGameObject("Child", root->transform());
+        engine::GameObject* off = s.CreateGameObject("Off", child->transform());
+        off->SetActive(false);
+        std::vector<engine::GameObject*> at = {root, child, off};
+        for (int i = 0; i < 3; ++i) {
+            engine::GameObject* go = at[static_cast<std::size_t>(subclassesFirst ? 2 - i : i)];
+            if (subclassesFirst) {
+                go->AddComponent<WavingAnimator>();
+                go->AddComponent<SpareParticles>()->main.playOnAwake = false;
+            }
+            go->AddComponent<Bystander>();
+            go->AddComponent<engine::MeshRenderer>();
+            go->AddComponent<engine::SkinnedMeshRenderer>();
+            go->AddComponent<engine::Animator>();
+            go->AddComponent<engine::ParticleSystem>()->main.playOnAwake = false;
+        }
+        return root;
+    };
+    for (engine::GameObject* root : {tree("Plain", false), tree("Mixed", true), tree("Plain2", false)}) {
+        SCOPED_TRACE(root->name());
+        MeshVisibilityTrigger::SetObjectVisible(*root, false);
+        std::vector<engine::Component*> off;
+        for (auto* c : root->GetComponentsInChildren<engine::MeshRenderer>(true)) off.push_back(c);
+        for (auto* c : root->GetComponentsInChildren<engine::SkinnedMeshRenderer>(true)) off.push_back(c);
+        for (auto* c : root->GetComponentsInChildren<engine::Animator>(true)) off.push_back(c);
+        for (auto* c : root->GetComponentsInChildren<Bystander>(true)) EXPECT_TRUE(c->enabled());
+        for (engine::Component* c : off) EXPECT_FALSE(c->enabled()) << c->GetTypeName();
+        MeshVisibilityTrigger::SetObjectVisible(*root, true);
+        for (engine::Component* c : off) EXPECT_TRUE(c->enabled()) << c->GetTypeName();
+        const auto particles = root->GetComponentsInChildren<engine::ParticleSystem>(true);
+        EXPECT_EQ(particles.size(), root->name() == "Mixed" ? 6u : 3u);
+        for (auto* p : particles) EXPECT_TRUE(p->isPlaying()) << p->GetTypeName();
+    }
 }
 
 // ---- The two switch singletons ----
