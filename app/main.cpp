@@ -58,7 +58,9 @@ bool WriteScreenshot(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Software GL spends much of a frame in mmap/munmap with glibc's default thresholds.
+    // Software GL spends much of a frame in mmap/munmap with glibc's default thresholds. Without
+    // these two the peak over a run's start at 1080 x 1920 was only 3-7 MB lower (192-193 against
+    // 197-199 MB) while the frames took 1.7 times the page faults and a third more system time.
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_TOP_PAD, 64 << 20);
 

@@ -336,6 +336,19 @@ TEST(CameraSwitcherTest, OperationsSwitchTheirObjectsAndSkipWhatIsUnset) {
     EXPECT_EQ(CameraSwitcher::Instance.get(), rig.switcher);
 }
 
+// Ends the run on an obstacle, presses play-again on the end panel (whichever of its two buttons
+// shows) and steps the frame after it.
+bool EndRunAndPlayAgain(RunTestScene& s) {
+    if (!s.EndRunOnObstacle()) return false;
+    s.Run(4.5);
+    engine::Button* again = s.ButtonNamed("GamePlayAgainButton");
+    if (!again || !again->gameObject()->activeInHierarchy()) again = s.ButtonNamed("ButtonOnPlayAgainClicked");
+    if (!again) return false;
+    again->onClick.Invoke();
+    s.Frame();
+    return true;
+}
+
 // In the game the menu camera, with the orbit on its object, stops while its picture is hidden
 // during a run and comes back as the picture grows after play-again; the sun that lights every
 // view stays on, and the follow camera never stops.
@@ -362,12 +375,7 @@ TEST(CameraSwitcherTest, TheMenuCameraStopsWhileItsPictureIsHiddenInTheGame) {
     EXPECT_TRUE(switcher->IsMainCameraActive());
     EXPECT_EQ(engine::Light::MainDirectional(), sun);
 
-    ASSERT_TRUE(s.EndRunOnObstacle());
-    s.Run(4.5);
-    engine::Button* again = s.ButtonNamed("GamePlayAgainButton");
-    if (!again->gameObject()->activeInHierarchy()) again = s.ButtonNamed("ButtonOnPlayAgainClicked");
-    again->onClick.Invoke();
-    s.Frame();
+    ASSERT_TRUE(EndRunAndPlayAgain(s));
     EXPECT_TRUE(switcher->IsMenuCameraActive()) << "back with the first frame of the growing picture";
     // The orbit on the camera's object goes on from there: its descent ends with dragging back on.
     s.Run(4.0);
@@ -395,12 +403,7 @@ TEST(SecondCameraPictureGateTest, TheHiddenMenuPictureReleasesItsTargetAndIsDraw
     s.Run(1.0);
     EXPECT_FALSE(target->IsCreated()) << "nothing makes it again while hidden";
 
-    ASSERT_TRUE(s.EndRunOnObstacle());
-    s.Run(4.5);
-    engine::Button* again = s.ButtonNamed("GamePlayAgainButton");
-    if (!again->gameObject()->activeInHierarchy()) again = s.ButtonNamed("ButtonOnPlayAgainClicked");
-    again->onClick.Invoke();
-    s.Frame();
+    ASSERT_TRUE(EndRunAndPlayAgain(s));
     ASSERT_TRUE(CameraSwitcher::Instance->IsMenuCameraActive()) << "the picture grows again";
     EXPECT_TRUE(target->IsCreated());
     auto* backend = dynamic_cast<engine::NullRenderBackend*>(&engine::Graphics::backend());
