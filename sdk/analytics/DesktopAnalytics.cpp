@@ -22,10 +22,18 @@ void DesktopAnalytics::LogEvent(const std::string& name, std::span<const Analyti
     line["parameters"] = std::move(params);
     // Invalid UTF-8 in a name or value is replaced, so a line is always valid JSON.
     const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    std::ofstream out(engine::DataFolder::Combine(kFileName), std::ios::app | std::ios::binary);
-    out << text << '\n';
-    out.flush();
-    if (!out && !warned_) {
+    // The file stays open between events (a run sends many), and is opened again when the data
+    // folder changes, which its name alone tells, or after it could not be written.
+    const std::string& folder = engine::DataFolder::CurrentPath();
+    if (!out_.is_open() || !out_ || folder != openFolder_) {
+        out_.close();
+        out_.clear();
+        openFolder_ = folder;
+        out_.open(engine::DataFolder::Combine(kFileName), std::ios::app | std::ios::binary);
+    }
+    out_ << text << '\n';
+    out_.flush();
+    if (!out_ && !warned_) {
         warned_ = true;
         engine::Debug::LogWarning("Analytics events cannot be written to the data folder.");
     }

@@ -1,4 +1,7 @@
 #pragma once
+#include <fstream>
+#include <string>
+
 #include "sdk/analytics/Analytics.h"
 
 namespace sdk {
@@ -18,6 +21,8 @@ public:
 private:
     bool enabled_ = true;
     bool warned_ = false;
+    std::ofstream out_;
+    std::string openFolder_;  // the data folder the file was opened in
 };
 
 }  // namespace sdk

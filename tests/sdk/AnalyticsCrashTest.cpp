@@ -104,6 +104,30 @@ TEST_F(AnalyticsCrashTest, DesktopCrashLogFollowsTheDataFolder) {
     EXPECT_NE(second.find("[log] second folder\n"), std::string::npos) << second;
 }
 
+// The events' file stays open between events: it must still follow the data folder, and add to
+// a file that an earlier run left.
+TEST_F(AnalyticsCrashTest, DesktopAnalyticsFollowsTheDataFolder) {
+    WriteFile(sdk::DesktopAnalytics::kFileName, "{\"name\":\"from_the_last_run\"}\n");
+    sdk::DesktopAnalytics analytics;
+    analytics.LogEvent("first_folder");
+    const std::filesystem::path other = folder / "other";
+    std::filesystem::create_directories(other);
+    engine::DataFolder::SetPath(other.string());
+    analytics.LogEvent("second_folder");
+    engine::DataFolder::SetPath(folder.string());
+    analytics.LogEvent("first_again");
+    const auto first = Lines(sdk::DesktopAnalytics::kFileName);
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(nlohmann::json::parse(first[0])["name"], "from_the_last_run");
+    EXPECT_EQ(nlohmann::json::parse(first[1])["name"], "first_folder");
+    EXPECT_EQ(nlohmann::json::parse(first[2])["name"], "first_again");
+    std::ifstream in(other / sdk::DesktopAnalytics::kFileName);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(nlohmann::json::parse(line)["name"], "second_folder");
+    EXPECT_FALSE(std::getline(in, line));
+}
+
 TEST_F(AnalyticsCrashTest, FakeCrashReportsRecordOnlyWhileCollecting) {
     sdk::FakeCrashReports crash;
     crash.Log("one");
