@@ -20,6 +20,13 @@ struct PixelRect {
 
 // One sub-mesh with one material at one pose: the unit both back ends draw.
 struct DrawItem {
+    DrawItem() = default;
+    // Each field written once where the item is made (a list's emplace_back).
+    DrawItem(const Mesh* itemMesh, int itemSubMesh, const Material* itemMaterial, const Matrix4& itemModel,
+             bool itemReceivesShadows, float itemViewDepth, int itemQueue, std::uint64_t itemOrder)
+        : mesh(itemMesh), subMesh(itemSubMesh), material(itemMaterial), model(itemModel), receiveShadows(itemReceivesShadows),
+          viewDepth(itemViewDepth), queue(itemQueue), order(itemOrder) {}
+
     const Mesh* mesh = nullptr;
     int subMesh = 0;
     const Material* material = nullptr;
